@@ -3,6 +3,7 @@
 #include "purchasing/BuyLineRules.h"
 
 #include "config/Operator.h"
+#include "data/BillKinds.h"
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "data/RecordSet.h"
@@ -158,8 +159,11 @@ const char *LinesSql =
 
 const TBillTables &TBuyBill2::Tables()
 {
-    static const TBillTables tables{QStringLiteral("buy"), QStringLiteral("buydl"),
-                                    QStringLiteral("AR"), 1017};
+    static const TBillTables tables = [] {
+        const TBillKindInfo &info = *BillKindInfo(bkBuy);
+        return TBillTables{info.HeaderTable(), info.LineTable(), info.CodePrefix(),
+                           info.AuditRight};
+    }();
     return tables;
 }
 

@@ -13,9 +13,8 @@ void Tmall::RegisterBill(int kind, TBillOpener opener)
 
 QString Tmall::HeaderTable(int kind)
 {
-    static const char *const tables[] = {"buorderfrm", "buy", "payment", "shouldout", "buplanfrm",
-                                         "buinquiryfrm", "buappfrm", "buinvfrm", "buqualifrm"};
-    return kind >= 0 && kind <= 8 ? QString::fromLatin1(tables[kind]) : QString();
+    const TBillKindInfo *info = BillKindInfo(kind);
+    return info ? info->HeaderTable() : QString();
 }
 
 bool Tmall::OpenBill(int kind, QWidget *owner, int id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/BillKinds.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -8,11 +10,6 @@
 
 class QWidget;
 
-// Bill kinds: the shared code of a document type.
-enum TBillKind {
-    bkOrder = 0, bkBuy = 1, bkPayment = 2, bkShldout = 3, bkPlan = 4, bkInquiry = 5,
-    bkApp = 6, bkInvoice = 7, bkQuality = 8
-};
 
 // The launcher: opens windows for the menus, the desktop and the report windows, and above
 // all the bill window of a kind on a given bill. Modules register what they can open when the
