@@ -6,7 +6,7 @@
 #include "config/ui/OperatorsFrm.h"
 #include "config/ui/OptionEdtFrm.h"
 #include "config/ui/PasswordChangerFrm.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 
 void RegisterConfigWindows(Tmall &mall)
 {

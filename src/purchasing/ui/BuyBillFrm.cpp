@@ -15,7 +15,7 @@
 #include "masterdata/ui/Lookups.h"
 #include "reports/Rep.h"
 #include "reports/ui/ReporterFrm.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 
 #include <QDateTimeEdit>
 #include <QGuiApplication>
