@@ -1,6 +1,7 @@
 #include "purchasing/ui/BuyFinderFrm.h"
 
 #include "purchasing/BuyBillSums.h"
+#include "purchasing/ui/PurchasingLayouts.h"
 
 #include "grids/ui/ksDBGrid.h"
 #include "grids/ui/ksDateTimePicker.h"
@@ -36,7 +37,7 @@ TBuyFinderFrm::TBuyFinderFrm(QWidget *owner, TBuyBillSums *sums)
     edtWareS03 = static_cast<TksEdit *>(p->Add(w->WareS03Fld, caption("WareS03"), {4, 2}));
 
     TCriteriaView list;
-    list.Layout = 1212;
+    list.Layout = Layouts::BuyFinder;
     list.Footers = {QStringLiteral("TotalFund")};
     list.Create = [sums](QObject *) {
         // Widths until the operator saves a layout of his own.

@@ -1,5 +1,7 @@
 #include "purchasing/ui/BuyPickerFrm.h"
 
+#include "purchasing/ui/PurchasingLayouts.h"
+
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "masterdata/ui/ViewList.h"
@@ -11,19 +13,19 @@ TBuyPickerFrm::TBuyPickerFrm(QWidget *owner)
 {
     TPickerMode orders;
     orders.Caption = QStringLiteral("订单到货");
-    orders.Layout = 1255;
+    orders.Layout = Layouts::BuyOrderPicker;
     orders.Enabled = false;
     AddMode(std::move(orders));
 
     TPickerMode plans;
     plans.Caption = QStringLiteral("计划到货");
-    plans.Layout = 1275;
+    plans.Layout = Layouts::PlanLinesPicker;
     plans.Enabled = false;
     AddMode(std::move(plans));
 
     TPickerMode goods;
     goods.Caption = QStringLiteral("其他到货");
-    goods.Layout = 1101;
+    goods.Layout = Layouts::BillGoodsPicker;
     goods.Create = [this](QObject *owner) {
         m_wares = new TWareList;
         m_wares->setParent(owner);
