@@ -539,8 +539,14 @@ void TBillFrm::DeleteAction1Execute()
 
 void TBillFrm::CheckAction1Execute()
 {
-    if (!CheckCurrent())
+    QString error;
+    if (!CheckCurrent(error)) {
+        if (error.isEmpty())
+            error = m_decl.AuditFailure;
+        if (!error.isEmpty())
+            ShowInfo(error);
         return;
+    }
     {
         TShowScope scope(*this);
         ShowCurrent();
