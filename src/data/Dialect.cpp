@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -270,6 +271,23 @@ void TPostgresDialect::Open(QSqlDatabase &db, const QString &connectionString) c
     db.setConnectOptions(QStringLiteral("connect_timeout=120"));
     if (!db.open())
         throw EDatabaseError(db.lastError().text());
+}
+
+bool TPostgresDialect::ConnectionLost(const QSqlDatabase &db, const QSqlError &failure) const
+{
+    if (!db.isValid() || !db.isOpen())
+        return true;
+    // Connection failures (class 08) and the server's own shutdown of this backend (57P01 to
+    // 57P03) end the session even when the client has not yet seen the socket close.
+    const QString state = failure.nativeErrorCode();
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+        || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        return true;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    const PGconn *conn = *static_cast<PGconn *const *>(handle.data());
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
 }
 
 void TPostgresDialect::Configure(QSqlDatabase &db) const

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,6 +34,12 @@ public:
     // Sets up a newly opened connection (functions, time-outs); raises on failure.
     virtual void Configure(QSqlDatabase &db) const = 0;
     virtual void Open(QSqlDatabase &db, const QString &connectionString) const = 0;
+    // After a failed statement: true when the connection itself is gone (a server restart,
+    // a terminated backend), so that nothing more can run on it.
+    virtual bool ConnectionLost(const QSqlDatabase &db, const QSqlError &failure) const
+    {
+        return false;
+    }
     virtual QString ColumnType(const TSchema::TColumn &column) const = 0;
     virtual QString QuoteName(const QString &name) const = 0;
     // A key column the database numbers itself.
@@ -81,6 +88,7 @@ public:
     QString ServerNowSql() const override;
     void Configure(QSqlDatabase &db) const override;
     void Open(QSqlDatabase &db, const QString &connectionString) const override;
+    bool ConnectionLost(const QSqlDatabase &db, const QSqlError &failure) const override;
     QString ColumnType(const TSchema::TColumn &column) const override;
     QString QuoteName(const QString &name) const override;
     QString AutoKeyColumn(const QString &name) const override;
