@@ -1,10 +1,12 @@
 #include "data/Database.h"
 
 #include "data/Dialect.h"
+#include "data/FileUseLock.h"
 #include "data/Messages.h"
 #include "data/RecordSet.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -70,6 +72,7 @@ TDatabase::~TDatabase()
 {
     DropPrepared();
     m_db.close();
+    m_fileLock.reset();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -102,10 +105,13 @@ bool TDatabase::TryConnect(const QString &connectionString, QString *error)
         }
         if (!m_db.isValid())
             throw EDatabaseError(QStringLiteral("没有找到数据库驱动 %1").arg(m_dialect->QtDriver()));
+        if (!m_dialect->IsServer())
+            LockFile();
         m_dialect->Open(m_db, connectionString);
         m_dialect->Configure(m_db);
     } catch (const EOpenBuyError &e) {
         m_db.close();
+        m_fileLock.reset();
         if (error)
             *error = e.Message();
         return false;
@@ -137,6 +143,22 @@ void TDatabase::SetConnected(bool connected)
     DropPrepared();
     m_inTransaction = false;
     m_db.close();
+    m_fileLock.reset();
+}
+
+void TDatabase::LockFile()
+{
+    // A missing file is the dialect's to report; no lock file is made beside nothing.
+    const QString file = DataSource();
+    if (!QFileInfo(file).isFile())
+        return;
+    // Held while connected, so that no other program replaces the file under this one; a
+    // compaction that runs right now is waited for as the busy file is.
+    auto lock = std::make_unique<TFileUseLock>(file);
+    QString error;
+    if (!lock->LockShared(30000, &error))
+        throw EDatabaseError(error);
+    m_fileLock = std::move(lock);
 }
 
 void TDatabase::EnsureOpen()

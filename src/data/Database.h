@@ -13,6 +13,7 @@
 #include <memory>
 
 class TDialect;
+class TFileUseLock;
 class TRecordSet;
 class QSqlError;
 class QSqlQuery;
@@ -92,6 +93,7 @@ private:
     void Bind(TPrepared &prepared, const QString &sql, const TDBParameters &params,
               const TxDBParameters &blobParams);
     void EnsureOpen();
+    void LockFile();
     bool Run(TPrepared &prepared);
     int Execute(const QString &sql, const TDBParameters &params,
                 const TxDBParameters &blobParams);
@@ -111,6 +113,7 @@ private:
     struct TCache;
     std::unique_ptr<TCache> m_cache;
     bool m_inTransaction = false;
+    std::unique_ptr<TFileUseLock> m_fileLock;
 };
 
 // The process-wide connection and the shared set for one-off lookups.
