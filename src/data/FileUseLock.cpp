@@ -33,8 +33,8 @@ bool TFileUseLock::Open(QString *error)
     if (m_handle != -1)
         return true;
     HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(m_path.utf16()),
-                           GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         if (error)
             *error = QStringLiteral("无法打开锁文件 %1").arg(m_path);
