@@ -5,6 +5,7 @@
 #include "config/Configer.h"
 #include "config/Settings.h"
 #include "data/Database.h"
+#include "data/Dialect.h"
 #include "data/Messages.h"
 #include "data/Schema.h"
 #include "reports/StandardTemplates.h"
@@ -126,14 +127,28 @@ int Check(const TOptions &options)
     TDatabase &database = TheDatabase();
     if (!ConnectOrSay(database, ConnectionOf(options)))
         return 1;
-    const QStringList missing = TSchema::Standard().MissingObjects(database);
+    // The engine's own checks first: a file with damaged pages may still have every table.
+    const QStringList damaged =
+        database.Dialect().IntegrityProblems(database, TSchema::ExistingTables(database));
+    for (const QString &d : damaged)
+        Out() << "损坏: " << d << Qt::endl;
+    QStringList missing;
+    try {
+        missing = TSchema::Standard().MissingObjects(database);
+    } catch (const EOpenBuyError &e) {
+        missing << QStringLiteral("(无法读出表结构: %1)").arg(e.Message());
+    }
     for (const QString &m : missing)
         Out() << "缺少" << m << Qt::endl;
-    if (!missing.isEmpty()) {
+    if (!damaged.isEmpty())
+        Out() << "完整性检查发现 " << damaged.size() << " 个问题: 数据库已损坏, 请用备份恢复"
+              << Qt::endl;
+    if (!missing.isEmpty())
         Out() << "共缺少 " << missing.size() << " 项" << Qt::endl;
+    if (!damaged.isEmpty() || !missing.isEmpty())
         return 1;
-    }
-    Out() << "数据库完整: " << TSchema::Standard().Tables.size() << " 个表都在" << Qt::endl;
+    Out() << "数据库完整: " << TSchema::Standard().Tables.size() << " 个表都在, 完整性检查通过"
+          << Qt::endl;
     return 0;
 }
 
@@ -141,7 +156,8 @@ int Usage()
 {
     Err() << "用法: openbuy-admin <命令> [--connection \"Provider=…;Data Source=…\"]\n"
              "  init    在空的 SQLite 文件或 PostgreSQL 数据库中建立全部表和初始数据\n"
-             "  check   列出数据库缺少的表和列 (有缺少时退出码为 1)\n"
+             "  check   用数据库自己的完整性检查查找损坏, 并列出缺少的表和列\n"
+             "          (有损坏或缺少时退出码为 1)\n"
              "  print --group N [--template 标题] --data d0=文件.csv [--data d1=文件.csv]\n"
              "          [--var 名称=值 …] --pdf 输出.pdf\n"
              "          用报表组的打印样式把 CSV 数据 (第一行为字段名) 输出为 PDF\n"

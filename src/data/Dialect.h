@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class TDatabase;
+
 // What differs between the single-user SQLite file and the PostgreSQL server.
 // Statements are written once; the dialect rewrites what it must (bracketed names,
 // case-insensitive like) and turns ":Name" parameters into positional ones.
@@ -46,6 +48,10 @@ public:
     virtual QString AutoKeyColumn(const QString &name) const = 0;
     // Statements the schema adds after its tables (functions of the server).
     virtual QStringList ExtraSchemaStatements() const { return {}; }
+    // What the engine's own checks find wrong with the connected database (damaged pages,
+    // broken indexes); empty when they find nothing. Tables: those of the schema, to be read.
+    virtual QStringList IntegrityProblems(TDatabase &database,
+                                          const QStringList &tables) const = 0;
     // The tables of the connected database, lower case.
     virtual QString ListTablesSql() const = 0;
     virtual QString ListColumnsSql(const QString &table) const = 0;
@@ -72,6 +78,7 @@ public:
     QString ColumnType(const TSchema::TColumn &column) const override;
     QString QuoteName(const QString &name) const override;
     QString AutoKeyColumn(const QString &name) const override;
+    QStringList IntegrityProblems(TDatabase &database, const QStringList &tables) const override;
     QString ListTablesSql() const override;
     QString ListColumnsSql(const QString &table) const override;
 
@@ -93,6 +100,7 @@ public:
     QString QuoteName(const QString &name) const override;
     QString AutoKeyColumn(const QString &name) const override;
     QStringList ExtraSchemaStatements() const override;
+    QStringList IntegrityProblems(TDatabase &database, const QStringList &tables) const override;
     QString ListTablesSql() const override;
     QString ListColumnsSql(const QString &table) const override;
 

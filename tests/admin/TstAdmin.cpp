@@ -315,6 +315,51 @@ void TstAdmin::exportGoodsUsesLabels()
         QVERIFY(stored.contains(lines[i].value(name)));
 }
 
+void TstAdmin::checkFindsDamage()
+{
+    const TRun healthy = Admin(m_demo, {QStringLiteral("check")});
+    QVERIFY2(healthy.ExitCode == 0, qPrintable(healthy.Out + healthy.Err));
+    QVERIFY(healthy.Out.contains(QStringLiteral("完整性检查通过")));
+
+    // Every table is there, but the engine's own check finds the damage.
+    TTestDatabase damagedDb;
+    TDatabase db;
+    damagedDb.CreateFull(db);
+    db.ExecCommand(QStringLiteral("create table scratch(a integer, b varchar(100))"));
+    db.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        db.ExecSQL(QStringLiteral("insert into scratch(a, b) values(:A, :B)"),
+                   {DBParam(QStringLiteral("A"), i % 1000),
+                    DBParam(QStringLiteral("B"), QStringLiteral("备注 %1").arg(i).repeated(4))});
+    db.CommitTrans();
+    QString expected;
+    if (TTestDatabase::IsPostgres()) {
+        // A unique index built beside the work and failed on duplicates stays, unusable.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.ExecCommand(QStringLiteral(
+            "create unique index concurrently scratch_a on scratch(a)")));
+        expected = QStringLiteral("损坏: 索引 scratch_a 无效");
+        db.SetConnected(false);
+    } else {
+        db.ExecCommand(QStringLiteral("create index scratch_b on scratch(b)"));
+        const QString file = db.DataSource();
+        db.SetConnected(false);
+        // Pages of the last table, overwritten as a failing disk would.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        for (qint64 page = f.size() / 4096 - 40; page < f.size() / 4096 - 30; page += 3) {
+            f.seek(page * 4096);
+            f.write(QByteArray(300, '\xff'));
+        }
+        f.close();
+        expected = QStringLiteral("损坏: ");
+    }
+    const TRun run = Admin(damagedDb.ConnectionString(), {QStringLiteral("check")});
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.Out.contains(expected), qPrintable(run.Out + run.Err));
+    QVERIFY2(run.Out.contains(QStringLiteral("数据库已损坏")), qPrintable(run.Out));
+    QVERIFY(!run.Out.contains(QStringLiteral("数据库完整")));
+}
+
 void TstAdmin::badArguments_data()
 {
     QTest::addColumn<QStringList>("args");

@@ -22,6 +22,7 @@ private slots:
     void exportSuppliers_data();
     void exportSuppliers();
     void exportGoodsUsesLabels();
+    void checkFindsDamage();
     void badArguments_data();
     void badArguments();
 
