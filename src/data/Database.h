@@ -121,4 +121,4 @@ TDatabase &TheDatabase();
 TRecordSet &TheLookupSet();
 
 // The standard refusal to delete a record that other tables refer to, with the driver's text.
-void ShowDeleteRefused(const QString &message);
+QString DeleteRefusedText(const QString &message);
