@@ -52,9 +52,10 @@ test: build-test
 	tools/with-postgres.sh ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
 # Fills the single-user database beside the program (a missing or empty one) with
-# demonstration data; SCALE=10 makes 50,000 arrivals as the benchmarks use.
+# demonstration data; SCALE=10 makes 50,000 arrivals as the benchmarks use. It works as sa,
+# whose password in a new database is empty (SA_PASSWORD=… when it has one).
 demo: build
-	build/run/bin/openbuy-admin demo $(if $(SCALE),--scale $(SCALE))
+	build/run/bin/openbuy-admin demo --user sa --password "$(SA_PASSWORD)" $(if $(SCALE),--scale $(SCALE))
 
 bench: build
 	tools/with-postgres.sh tools/run-benchmarks.sh build/run/bin

@@ -2,6 +2,7 @@
 
 #include "config/Operator.h"
 #include "data/RecordSet.h"
+#include "data/Rights.h"
 #include "data/Utils.h"
 #include "purchasing/BuyBill2.h"
 #include "support/Outcome.h"
@@ -76,15 +77,23 @@ const QStringList SupplierCaptions = {
     "信誉评价"};
 } // namespace
 
-TstAdmin::TRun TstAdmin::Admin(const QString &connection, const QStringList &args) const
+TstAdmin::TRun TstAdmin::Run(const QStringList &args, const QByteArray &input) const
 {
     QProcess p;
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/openbuy-admin"),
-            QStringList{QStringLiteral("--connection=") + connection} + args);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/openbuy-admin"), args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(600000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+TstAdmin::TRun TstAdmin::Admin(const QString &connection, const QStringList &args) const
+{
+    // As sa of a new database: an empty password.
+    return Run(QStringList{QStringLiteral("--connection=") + connection,
+                           QStringLiteral("--user=sa"), QStringLiteral("--password=")} + args);
 }
 
 void TstAdmin::ConnectTo(const QString &connection)
@@ -314,6 +323,71 @@ void TstAdmin::exportGoodsUsesLabels()
         stored.insert(n);
     for (int i = 1; i < lines.size(); ++i)
         QVERIFY(stored.contains(lines[i].value(name)));
+}
+
+void TstAdmin::loginAndRights_data()
+{
+    QTest::addColumn<QStringList>("login");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QStringList exportSuppliers = {"export", "--list", "suppliers", "--format", "csv",
+                                         "--out", "x.csv"};
+    const QStringList exportGoods = {"export", "--list", "goods", "--format", "csv",
+                                     "--out", "x.csv"};
+    const QStringList print = {"print", "--kind", "1", "--id", "1", "--pdf", "x.pdf"};
+    const QStringList clerk = {"--user", "clerk", "--password", "Qi-7 密"};
+    QTest::newRow("nobody, no terminal") << QStringList() << exportSuppliers << 1
+        << "这个命令要以操作员身份登录";
+    QTest::newRow("wrong password") << QStringList{"--user", "clerk", "--password", "qi-7 密"}
+        << exportSuppliers << 1 << "登陆名或密码不对: clerk";
+    QTest::newRow("unknown login") << QStringList{"--user=nobody", "--password="}
+        << exportSuppliers << 1 << "登陆名或密码不对: nobody";
+    QTest::newRow("export and list rights") << clerk << exportSuppliers << 0 << "";
+    QTest::newRow("no right to the list") << clerk << exportGoods << 1
+        << "对不起,您没有该功能的操作权限,请与管理员联系(1014).";
+    QTest::newRow("no right to print") << clerk << print << 1
+        << "对不起,您没有该功能的操作权限,请与管理员联系(10002).";
+    QTest::newRow("demo only for sa") << clerk << QStringList{"demo"} << 1
+        << "只有系统用户(sa)才能执行此操作.";
+    QTest::newRow("password from standard input") << QStringList{"--user=clerk", "--password=-"}
+        << exportSuppliers << 0 << "";
+    QTest::newRow("check needs no login") << QStringList() << QStringList{"check"} << 0 << "";
+}
+
+void TstAdmin::loginAndRights()
+{
+    QFETCH(QStringList, login);
+    QFETCH(QStringList, command);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    if (!OperatorExists(QStringLiteral("clerk"))) {
+        ROperator clerk;
+        clerk.LoginId = QStringLiteral("clerk");
+        clerk.NewPassword = QStringLiteral("Qi-7 密");
+        clerk.Rights = RightsText({Rights::DataExport, Rights::Suppliers});
+        QString error;
+        QVERIFY2(AddOperator(clerk, &error), qPrintable(error));
+    }
+    QTemporaryDir dir;
+    for (QString &a : command)
+        if (a.startsWith(QLatin1String("x.")))
+            a = dir.filePath(a);
+    const TRun run = Run(QStringList{QStringLiteral("--connection=") + m_demo} + login + command,
+                         "Qi-7 密\n");
+    QVERIFY2(run.ExitCode == exitCode, qPrintable(run.Out + run.Err));
+    QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
+    if (exitCode != 0)
+        QVERIFY(QDir(dir.path()).isEmpty());        // refused before anything is written
+}
+
+void TstAdmin::helpNamesTheRights()
+{
+    const TRun run = Run({QStringLiteral("--help")});
+    QCOMPARE(run.ExitCode, 0);
+    for (const char *text : {"--user", "--password", "打印 (10002)", "数据导出 (10004)",
+                             "供应商资料设置 (1010)", "只有系统用户 sa", "不需登录"})
+        QVERIFY2(run.Out.contains(QString::fromUtf8(text)), text);
 }
 
 void TstAdmin::checkFindsDamage()

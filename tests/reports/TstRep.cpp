@@ -160,7 +160,8 @@ void TstRep::adminPrintsToPdf()
     const auto run = [&](const QStringList &args, QString *err = nullptr) {
         QProcess p;
         p.setWorkingDirectory(dir.path());
-        p.start(admin, QStringList{connection} + args);
+        p.start(admin, QStringList{connection, QStringLiteral("--user=sa"),
+                                   QStringLiteral("--password=")} + args);
         p.waitForFinished(120000);
         if (err)
             *err = QString::fromUtf8(p.readAllStandardError());
@@ -197,7 +198,8 @@ void TstRep::adminReportsFullDisk()
     // The PDF goes to a disk that fills up half-way: the tool says so and exits with 1, and
     // the file of yesterday's print stays as it was, with no half-written file beside it.
     QTemporaryDir dir;
-    const QString admin = QCoreApplication::applicationDirPath() + QStringLiteral("/openbuy-admin");
+    const QString admin =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/openbuy-admin");
     const QString connection = QStringLiteral("--connection=Provider=SQLite;Data Source=")
                              + dir.filePath(QStringLiteral("a.db"));
     QProcess init;
@@ -220,7 +222,8 @@ void TstRep::adminReportsFullDisk()
         "\"$@\"; echo rc=$?\n"
         "echo content=$(cat \"$dir/out.pdf\")\n"
         "echo files=$(ls -A \"$dir\")\n");
-    const QStringList print = {admin, connection, QStringLiteral("print"),
+    const QStringList print = {admin, connection, QStringLiteral("--user=sa"),
+                               QStringLiteral("--password="), QStringLiteral("print"),
                                QStringLiteral("--group"), QStringLiteral("1001"),
                                QStringLiteral("--data"), QStringLiteral("d0=d0.csv"),
                                QStringLiteral("--pdf"), out + QStringLiteral("/out.pdf")};
