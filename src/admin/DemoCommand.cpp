@@ -5,7 +5,7 @@
 #include "data/Database.h"
 #include "data/Rights.h"
 #include "data/Schema.h"
-#include "purchasing/DemoData.h"
+#include "demo/DemoData.h"
 
 #include <QElapsedTimer>
 #include <QFile>
