@@ -118,18 +118,18 @@ void TBuyFinderFrm::CreateCriteria(QGridLayout *grid)
         date->Editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         date->Editor()->setCalendarPopup(true);
     }
-    lkpType = new TLookupCombo(TLookupKind::Records, this);
+    lkpType = new TLookupCombo(this);
     m_types->Query();
     lkpType->FillFrom(*m_types->DataSet());
-    lkpBuyman = new TLookupCombo(TLookupKind::Employees, this);
+    lkpBuyman = new TLookupCombo(MasterDecl<TEmployeeSet>(), this);
     lkpBuyman->Fill();
-    lkpDept = new TLookupCombo(TLookupKind::Depts, this);
+    lkpDept = new TLookupCombo(MasterDecl<TDeptSet>(), this);
     lkpDept->Fill();
     cmbCheck = new TChoiceCombo(TChoiceKind::CheckStatus, this);
     cmbCheck->Fill();
-    edtSupplier = new TLookupEdit(TLookupEditKind::Supplier, this);
-    edtWare = new TLookupEdit(TLookupEditKind::Ware, this);
-    edtCata = new TLookupEdit(TLookupEditKind::Category, this);
+    edtSupplier = new TLookupEdit(MasterDecl<TSupplierSet>(), this);
+    edtWare = new TLookupEdit(MasterDecl<TWareSet>(), this);
+    edtCata = new TLookupEdit(CategoryLookup(), this);
     edtWareS01 = new TksEdit(this);
     edtWareS02 = new TksEdit(this);
     edtWareS03 = new TksEdit(this);
@@ -178,7 +178,7 @@ void TBuyFinderFrm::CopyCriteria()
         w->EndDateFld->SetValue(QDateTime(end.toDate(), QTime(0, 0)));
     w->TypeIdFld->SetValue(IdOrNull(lkpType->SelectedId()));
     w->TypeNameFld->SetValue(TextOrNull(lkpType->SelectedName()));
-    const RSupplier supplier = edtSupplier->Supplier();
+    const RSupplier supplier = edtSupplier->Held<RSupplier>();
     w->SupplierIdFld->SetValue(IdOrNull(edtSupplier->HeldId()));
     w->SupplierNameFld->SetValue(TextOrNull(edtSupplier->HeldId() > 0 ? supplier.Name
                                                                        : QString()));
@@ -187,7 +187,7 @@ void TBuyFinderFrm::CopyCriteria()
     w->BuymanIdFld->SetValue(IdOrNull(lkpBuyman->SelectedId()));
     w->BuymanNameFld->SetValue(TextOrNull(lkpBuyman->SelectedName()));
     if (edtCata->HeldId() > 0) {
-        const RWareCata cata = edtCata->Cata();
+        const RWareCata cata = edtCata->Held<RWareCata>();
         w->CataCodeFld->SetValue(TextOrNull(cata.Code));
         w->CataNameFld->SetValue(TextOrNull(cata.Name));
     }
