@@ -48,6 +48,11 @@ public:
     int Right = 0;              // add, edit, delete, import and opening the list window
     QString ImportKind;         // the import wizard's kind; empty: entered by hand only
     TWindowId Window;           // the launcher's id of the list window; null: it has none
+    // How a lookup picks a record of the table: listed in a combo box, held in an edit box
+    // with the picker behind "..." (goods: too many to list), or either (suppliers: an
+    // edit, a combo where the window asks for a list).
+    enum class TLookupBy { Combo, Edit, EditOrCombo };
+    TLookupBy LookupBy = TLookupBy::Combo;
     // Opens the list window when the table has its own (goods, suppliers); otherwise the
     // generic list window shows the table.
     std::function<QWidget *(QWidget *owner)> ListWindow;
@@ -116,5 +121,7 @@ template<> const TMasterDeclOf<THouseSet> &MasterDecl<THouseSet>();
 
 // Every master table, goods and suppliers first.
 const QList<const TMasterDecl *> &MasterDecls();
+// The descriptor of the table of that name ("supplier"); nullptr for other tables.
+const TMasterDecl *FindMasterDecl(const QString &table);
 // The goods categories as a lookup edit holds them: the category picker, the path shown.
 const TLookupSource &CategoryLookup();

@@ -77,6 +77,7 @@ const TMasterDeclOf<TWareSet> &MasterDecl<TWareSet>()
             return QStringLiteral("%1 %2 %3 %4").arg(w.Name, w.PartNo, w.Code, w.Brand);
         };
         t.MakeList = [] { return std::make_unique<TWareList>(); };
+        t.LookupBy = TMasterDecl::TLookupBy::Edit;
         return t;
     }();
     return table;
@@ -95,6 +96,7 @@ const TMasterDeclOf<TSupplierSet> &MasterDecl<TSupplierSet>()
         t.ImportKind = QStringLiteral("suppliers");
         t.Window = W::Suppliers;
         t.ListWindow = OpenSupplierList;
+        t.LookupBy = TMasterDecl::TLookupBy::EditOrCombo;
         t.Editor = EditSupplier;
         t.SearchFields = {&TSupplierSet::LookIdFld, &TSupplierSet::NameFld,
                           &TSupplierSet::TelFld};
@@ -186,6 +188,14 @@ const QList<const TMasterDecl *> &MasterDecls()
         &MasterDecl<TShldoutItemSet>(), &MasterDecl<THouseSet>(),
     };
     return tables;
+}
+
+const TMasterDecl *FindMasterDecl(const QString &table)
+{
+    for (const TMasterDecl *decl : MasterDecls())
+        if (decl->Table() == table)
+            return decl;
+    return nullptr;
 }
 
 namespace {
