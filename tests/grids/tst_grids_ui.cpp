@@ -901,8 +901,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
         QCOMPARE(lines.value(0), QStringLiteral("代码,名称,金额,"));
-        // The comma in a value stays as it is: that line has one column more.
-        QCOMPARE(lines.value(1), QStringLiteral("A02,螺栓, M8,25.5,"));
+        // A comma in a value is quoted: the line keeps the header's columns.
+        QCOMPARE(lines.value(1), QStringLiteral("A02,\"螺栓, M8\",25.5,"));
     }
 
     void fromGrid()

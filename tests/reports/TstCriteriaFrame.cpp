@@ -300,6 +300,32 @@ private slots:
         QTRY_VERIFY(frm.isNull());
     }
 
+    // A finder's list belongs to its bill window and outlives the finder: reading it again
+    // must not report progress to the finder that is gone.
+    void listOutlivesItsFinder()
+    {
+        TFrameWhere where;
+        TRecordSet list;
+        const QString many = QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<6000) "
+            "select i as Id from n");
+        {
+            TCriteriaFrm finder(nullptr, {QStringLiteral("TestFinderFrm"),
+                                          QStringLiteral("打开"), QString(), true}, &where);
+            TCriteriaView rows;
+            rows.Create = [&](QObject *) {
+                return TCriteriaSource{&list, list.DataSet(), &where,
+                                       [&] { list.OpenSQL(many); }};
+            };
+            finder.AddView(std::move(rows));
+            QVERIFY(!finder.Banner);
+            QVERIFY(finder.btnOpen && !finder.btnPrint);
+            finder.btnQuery->click();
+            QCOMPARE(list.DataSet()->RecordCount(), 6000);
+        }
+        QCOMPARE(list.OpenSQL(many), 6000);
+    }
+
     // 详情 and a double click open the current row's bill through the launcher, once the
     // view has rows.
     void detailOpensTheRowsBill()

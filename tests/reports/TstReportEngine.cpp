@@ -10,6 +10,7 @@
 #include "reports/ReportRenderer.h"
 #include "reports/StandardTemplates.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,6 +197,53 @@ void TstReportEngine::substitute()
     rep.AddDataSet(QStringLiteral("d0"), lines.get());
     QCOMPARE(rep.VarNames().size(), 8);
     QCOMPARE(rep.Context().Substitute(text, format), expected);
+}
+
+void TstReportEngine::deepExpressions_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("5,000") << 5000 << true;
+    QTest::newRow("20,000") << 20000 << true;
+    QTest::newRow("20,000 never closed") << 20000 << false;
+}
+
+void TstReportEngine::deepExpressions()
+{
+    // A template in the shared table once overflowed the stack (5,000) or took 5.9 GB (20,000).
+    QFETCH(int, depth);
+    QFETCH(bool, closed);
+    const QString expression = QStringLiteral("AmountInWords(").repeated(depth)
+                             + QStringLiteral("12.5") + (closed ? QStringLiteral(")") : QString())
+                                                            .repeated(depth);
+    auto lines = BillLines();
+    TRep rep;
+    rep.AddDataSet(QStringLiteral("d0"), lines.get());
+    QElapsedTimer clock;
+    clock.start();
+    QString shown;
+    rep.Context().Evaluate(expression, &shown);
+    QVERIFY2(shown.startsWith(QStringLiteral("打印样式中的表达式括号嵌套超过 32 层, 不能计算")),
+             qPrintable(shown.left(80)));
+    QVERIFY(shown.size() < 200);
+    const QString text = QStringLiteral("大写: [") + expression + u']';
+    QVERIFY(rep.Context().Substitute(text).startsWith(QStringLiteral("大写: 打印样式中的表达式")));
+    // Printing refuses the template with the reason before anything is laid out.
+    TReportObject o;
+    o.Text = text;
+    rep.Report().EnsureBand(TBandKind::ReportTitle).Objects.append(o);
+    try {
+        rep.CreateLayout();
+        QFAIL("a template with a too deep expression was laid out");
+    } catch (const EConvertError &e) {
+        QVERIFY(e.Message().contains(QStringLiteral("请在打印设计中修改")));
+    }
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    // Nesting within the limit is evaluated as before.
+    const QString two = QStringLiteral("[AmountInWords(AmountInWords(SUM(d0.Fund)))]");
+    QCOMPARE(TReportContext::NestingRefusal(two), QString());
+    QCOMPARE(rep.Context().Substitute(QStringLiteral("[AmountInWords(SUM(d0.Fund))]")),
+             AmountInWords(1876.8));
 }
 
 void TstReportEngine::paginationRepeatsColumnHeader()

@@ -10,6 +10,8 @@ private slots:
     void templateXmlRejectsForeignFile();
     void substitute_data();
     void substitute();
+    void deepExpressions_data();
+    void deepExpressions();
     void paginationRepeatsColumnHeader();
     void firstPageBeforeTheRest();
     void bandTallerThanPageStillPlaced();

@@ -2,8 +2,10 @@
 
 #include "config/Operator.h"
 #include "data/Exceptions.h"
+#include "data/FileUseLock.h"
 #include "data/KeyValueSet.h"
 #include "data/OperatorMenus.h"
+#include "data/RecordSet.h"
 #include "data/Rights.h"
 #include "shell/Compaction.h"
 #include "shell/Startup.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -471,7 +474,9 @@ private slots:
         }
         QSqlDatabase::removeDatabase("compact-test");
         QVERIFY(CompactDatabaseFile(file));
-        QVERIFY(!QFile::exists(file + ".compact.tmp"));
+        // Only the data file and its lock file are left: no copy lies about.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"data.db", "data.db.lock"}));
         {
             QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "compact-test");
             c.setDatabaseName(file);
@@ -491,6 +496,45 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("not a database"));
         QVERIFY(!CompactDatabaseFile(dir.filePath("missing.db")));
+    }
+
+    void compactionLeavesAFileInUse()
+    {
+        // A second program (here a second connection) still works on the file while this one
+        // exits: the file must stay the one it writes into.
+        QTemporaryDir dir;
+        const QString file = dir.filePath("data.db");
+        QFile(file).open(QIODevice::WriteOnly);
+        const QString connection = "Provider=SQLite;Data Source=" + file;
+        TDatabase mine;
+        QVERIFY(mine.TryConnect(connection, nullptr));
+        mine.ExecCommand("create table t(a text)");
+        for (int i = 0; i < 50; ++i)
+            mine.ExecSQL("insert into t values(:A)", {DBParam("A", QString::number(i))});
+        mine.ExecCommand("delete from t where a<>'7'");
+        TDatabase other;
+        QVERIFY(other.TryConnect(connection, nullptr));
+        mine.SetConnected(false);
+        QString error;
+        QVERIFY(!CompactDatabaseFile(file, &error));
+        QCOMPARE(error, QStringLiteral("数据库文件正在被其他程序使用"));
+        QCOMPARE(other.ExecSQL("insert into t values(:A)", {DBParam("A", "after")}), 1);
+        other.SetConnected(false);
+        // Alone now: compacted, with everything either program wrote.
+        QVERIFY2(CompactDatabaseFile(file, &error), qPrintable(error));
+        QVERIFY(mine.TryConnect(connection, nullptr));
+        TRecordSet rows(mine);
+        rows.OpenSQL("select a from t order by a");
+        QCOMPARE(rows.JoinValues(rows.DataSet()->Field(0), ","), QStringLiteral("7,after"));
+        // While it is being compacted nobody connects: a connection waits for the new file.
+        mine.SetConnected(false);
+        TFileUseLock compacting(file);
+        QVERIFY(compacting.TryLockExclusive(nullptr));
+        TFileUseLock waiting(file);
+        QVERIFY(!waiting.LockShared(200, &error));
+        QCOMPARE(error, QStringLiteral("数据库文件正在被整理(压缩), 请稍后再试"));
+        compacting.Unlock();
+        QVERIFY(waiting.LockShared(200, nullptr));
     }
 
     void grabs()

@@ -115,7 +115,7 @@ private slots:
             *loaded = id > 0;
             return nullptr;
         };
-        mall.RegisterBill(bkBuy, {1212, {1101}, 1001, 0}, opener);
+        mall.RegisterBill(bkBuy, {1212, {1101}, 1001}, opener);
         mall.RegisterBill(bkPlan, {}, opener);
         QVERIFY(!mall.OpenBill(bkBuy, nullptr, -1));          // empty table: a new bill
         TheDatabase().ExecSQL("insert into buy(Id, Code) values(7, 'a')");

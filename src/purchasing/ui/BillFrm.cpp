@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 #include "data/Utils.h"
 #include "grids/ui/BillGrid.h"
+#include "grids/ui/FieldGrid.h"
 #include "grids/ui/ksDateTimePicker.h"
 #include "grids/ui/ksPopupMenu.h"
 #include "shell/base/ActionGuard.h"
@@ -230,27 +231,8 @@ void TBillFrm::ShowGridMenu(QWidget *anchor)
 QLabel *TBillFrm::AddHeaderField(int row, int column, const QString &caption, QWidget *control,
                                  std::function<void()> ellipsis, int span)
 {
-    auto *label = new QLabel(caption, m_header);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setBuddy(control);
-    QWidget *cell = control;
-    if (ellipsis) {
-        cell = new QWidget(m_header);
-        auto *box = new QHBoxLayout(cell);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(1);
-        control->setParent(cell);
-        box->addWidget(control, 1);
-        auto *button = new QToolButton(cell);
-        button->setObjectName(control->objectName() + QStringLiteral("Btn"));
-        button->setText(QStringLiteral("..."));
-        button->setFixedWidth(22);
-        box->addWidget(button);
-        connect(button, &QToolButton::clicked, this, std::move(ellipsis));
-    }
-    m_headerGrid->addWidget(label, row, column * 2);
-    m_headerGrid->addWidget(cell, row, column * 2 + 1, 1, span * 2 - 1);
-    m_headerGrid->setColumnStretch(column * 2 + 1, 1);
+    QLabel *label = PlaceField(m_headerGrid, row, column, caption, control, std::move(ellipsis),
+                               span);
     WatchControl(control);
     return label;
 }
@@ -539,8 +521,14 @@ void TBillFrm::DeleteAction1Execute()
 
 void TBillFrm::CheckAction1Execute()
 {
-    if (!CheckCurrent())
+    QString error;
+    if (!CheckCurrent(error)) {
+        if (error.isEmpty())
+            error = m_decl.AuditFailure;
+        if (!error.isEmpty())
+            ShowInfo(error);
         return;
+    }
     {
         TShowScope scope(*this);
         ShowCurrent();

@@ -10,7 +10,7 @@ void RegisterPurchasingWindows(Tmall &mall)
 {
     RegisterBillWindow<bkBuy, TBuyBillFrm>(
         mall, {.FinderLayout = Layouts::BuyFinder,
-               .PickerLayouts = {Layouts::BillGoodsPicker},
-               .ReportGroup = ReportGroups::BuyBill,
-               .NewRight = 0});
+               .PickerLayouts = {Layouts::BuyOrderPicker, Layouts::PlanLinesPicker,
+                                 Layouts::BillGoodsPicker},
+               .ReportGroup = ReportGroups::BuyBill});
 }

@@ -1,17 +1,15 @@
 #include "reports/frame/CriteriaPanel.h"
 
 #include "data/RecordSet.h"
+#include "grids/ui/FieldGrid.h"
 #include "grids/ui/ksDateTimePicker.h"
 #include "grids/ui/ksEdit.h"
 #include "masterdata/ui/Lookups.h"
-#include "shell/base/ActionGuard.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -199,32 +197,10 @@ void TCriteriaPanel::Place(TEntry &entry, const QString &caption, TCriterionPlac
                            std::function<void()> browse)
 {
     QGridLayout *grid = place.More ? m_moreGrid : m_grid;
-    QWidget *owner = place.More ? m_more : this;
     entry.Control->setObjectName(entry.Name);
-    entry.Control->setParent(owner);
-    if (!caption.isEmpty()) {
-        entry.Caption = new QLabel(caption, owner);
-        entry.Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        entry.Caption->setBuddy(entry.Control);
-        grid->addWidget(entry.Caption, place.Row, place.Column * 2);
-    }
-    entry.Cell = entry.Control;
-    if (browse) {
-        entry.Cell = new QWidget(owner);
-        auto *box = new QHBoxLayout(entry.Cell);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(1);
-        entry.Control->setParent(entry.Cell);
-        box->addWidget(entry.Control, 1);
-        auto *button = new QToolButton(entry.Cell);
-        button->setObjectName(entry.Name + QStringLiteral("Btn"));
-        button->setText(QStringLiteral("..."));
-        button->setFixedWidth(22);
-        box->addWidget(button);
-        connect(button, &QToolButton::clicked, entry.Control, Guarded(std::move(browse)));
-    }
-    grid->addWidget(entry.Cell, place.Row, place.Column * 2 + 1, 1, place.Span * 2 - 1);
-    grid->setColumnStretch(place.Column * 2 + 1, 1);
+    entry.Control->setParent(place.More ? m_more : this);
+    entry.Caption = PlaceField(grid, place.Row, place.Column, caption, entry.Control,
+                               std::move(browse), place.Span, &entry.Cell);
 }
 
 QWidget *TCriteriaPanel::FindControl(const TField *field) const

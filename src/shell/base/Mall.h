@@ -17,15 +17,14 @@ class QWidget;
 // the front instead of a second one opening.
 enum class TCopies { One, Many };
 
-// The window side of a bill kind, registered by the module that has its window.
+// The window side of a bill kind, registered by the module that has its window. Opening
+// the window needs no right: bill windows test theirs on their operations (新建 with its
+// right, where the kind has one, is the window's TBillKindDecl).
 struct TBillWindowDecl
 {
     int FinderLayout = 0;       // the finder's result grid
     QList<int> PickerLayouts;   // the picker's grids, one per mode
     int ReportGroup = 0;        // printing the bill
-    // What 新建 needs where the kind has such a right (payments); 0: none. Opening the
-    // window needs none: bill windows test their rights on their operations.
-    int NewRight = 0;
 };
 
 // What a menu item or desktop icon opens: a named window, or the bill window of a kind

@@ -400,6 +400,12 @@ private slots:
         m_frm->CheckAction1Execute();
         QCOMPARE(m_frm->State(), int(bsBrowse));
         QCOMPARE(TUiFixture::Count("select count(*) from buy where CheckTime is null"), 1);
+
+        // Audited meanwhile at another workstation: the arrival says the audit failed.
+        TheDatabase().ExecSQL("update buy set Checkman='wang', CheckTime='2026-03-04 08:09:10'");
+        m_frm->CheckAction1->trigger();
+        QCOMPARE(messages->LastText(), QStringLiteral("\r\n主表审核失败\t"));
+        QCOMPARE(m_frm->State(), int(bsBrowse));
     }
 
     void closingWithChanges_data()
