@@ -1,10 +1,8 @@
-#include "config/ui/ConfigWindows.h"
 #include "data/ui/MessageBoxes.h"
-#include "masterdata/ui/MasterEditors.h"
-#include "purchasing/ui/PurchasingWindows.h"
 #include "reports/StandardTemplates.h"
 #include "reports/ui/ReporterFrm.h"
 #include "shell/Startup.h"
+#include "shell/Windows.h"
 #include "shell/base/Forms.h"
 #include "shell/base/Mall.h"
 #include "shell/ui/PubApplication.h"
@@ -33,9 +31,7 @@ int main(int argc, char **argv)
     InstallMessageBoxes();
     // The modules tell the launcher which windows they open before the main window asks.
     // The connection loop creates the single-user database when its file is missing.
-    RegisterConfigWindows(TheMall());
-    RegisterMasterWindows(TheMall());
-    RegisterPurchasingWindows(TheMall());
+    RegisterWindows(TheMall());
     InstallReportWindows();
     // A new database carries a standard template for every print site.
     RegisterStandardTemplates();

@@ -138,7 +138,7 @@ private slots:
 
         panel.Reset();
         begin->SetAsDate(QDate(2024, 5, 1));
-        supplier->AcceptSupplier([] { RSupplier s; s.Id = 1; s.Name = QStringLiteral("东方五金");
+        supplier->Accept([] { RSupplier s; s.Id = 1; s.Name = QStringLiteral("东方五金");
                                       return s; }());
         dept->SelectId(1);
         type->SelectId(2);
@@ -146,7 +146,7 @@ private slots:
         metal.Id = 1;
         metal.Code = QStringLiteral("1.");
         metal.Name = QStringLiteral("五金");
-        cata->AcceptCata(metal);
+        cata->Accept(metal);
         checks->Select(true);
         unfinished->setChecked(true);
         QTest::keyClicks(code, QStringLiteral(" AR2405 "));
@@ -331,7 +331,7 @@ private slots:
     void detailOpensTheRowsBill()
     {
         QList<int> opened;
-        TheMall().RegisterBill(bkBuy, [&opened](QWidget *, int id, bool *loaded) -> QWidget * {
+        TheMall().RegisterBill(bkBuy, {}, [&opened](QWidget *, int id, bool *loaded) -> QWidget * {
             opened << id;
             if (loaded)
                 *loaded = true;

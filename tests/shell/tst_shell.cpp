@@ -6,8 +6,10 @@
 #include "data/KeyValueSet.h"
 #include "data/OperatorMenus.h"
 #include "data/RecordSet.h"
+#include "data/Rights.h"
 #include "shell/Compaction.h"
 #include "shell/Startup.h"
+#include "shell/Windows.h"
 #include "shell/base/Mall.h"
 #include "shell/ui/ActionListView.h"
 #include "shell/ui/Link.h"
@@ -31,6 +33,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 bool LoginSa(QWidget *)
@@ -164,7 +168,10 @@ private slots:
         db.CreateFull();
         TScriptedMessageScope messages;
         int opened = 0;
-        TheMall().Register(QStringLiteral("OpenWareList"), [&](QWidget *) { ++opened; });
+        TheMall().Register(WindowIds::WareList, Rights::Wares, [&](QWidget *) {
+            ++opened;
+            return static_cast<QWidget *>(nullptr);
+        });
         TKeyValueSet::WriteText(37, QStringLiteral("InquiryBillName=比价单"));
         TmainBuFrm form;
         AddClerk(QStringLiteral(",1010,"));
@@ -192,7 +199,57 @@ private slots:
         QMenu *business = form.menuBar()->actions().at(3)->menu();
         QCOMPARE(MenuTexts(business).first(), QStringLiteral("比价单"));
         QCOMPARE(MenuTexts(business).at(6), QStringLiteral("比价单明细表"));
-        TheMall().Register(QStringLiteral("OpenWareList"), [](QWidget *) {});
+        TheMall().Register(WindowIds::WareList, 0, [](QWidget *) { return nullptr; });
+    }
+
+    // Every item of the main window opens a window the modules register, with the right
+    // its menu entry names, or one listed as not yet built (and then is disabled). A
+    // misspelt or forgotten registration fails here, not as a dead menu item.
+    void actionsReachRegisteredWindows_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("right");         // -2: a bill window, which opens for all
+        const QList<QPair<const char *, int>> rows = {
+            {"WareAction1", 1014}, {"SupplierAction1", 1010}, {"DeptAction1", 2013},
+            {"EmployeeAction1", 1011}, {"BankAction1", 1052}, {"ShldoutItemAction1", 1062},
+            {"PlanBillAction1", -2}, {"PlanDetailsAction1", 1060}, {"PlanSumAction1", 1060},
+            {"AppBillAction1", -2}, {"AppDetailsAction1", 1065}, {"AppMissionAction1", 0},
+            {"InquiryBillAction1", -2}, {"OrderBillAction1", -2}, {"ArriveBillAction1", -2},
+            {"InvoiceBillAction1", -2}, {"InquiryDetailsAction1", 1061},
+            {"OrderDetailsAction1", 1053}, {"OrderSumAction1", 1053},
+            {"ArriveDetailsAction1", 1036}, {"ArriveSumAction1", 0},
+            {"ArrivePriceAction1", 1036}, {"PaymentBillAction1", -2},
+            {"ShldoutBillAction1", -2}, {"ShldoutFundAction1", 1029},
+            {"ShldoutBookAction1", 1029}, {"ByQuaBillAction1", -2}, {"CompanyAction1", 10000},
+            {"OperatorsAction1", 100001}, {"OptionsAction1", 1008}, {"BackupAction1", 10005},
+            {"InitDataAction1", 1009}, {"UpgradeAction1", Rights::SaOnly},
+            {"ChangePasswordAction1", 0}, {"CataAssignAction1", 1069},
+            {"PlanTypesAction1", 1008}, {"OrderTypesAction1", 1008},
+            {"PriceManagerAction1", 1063}};
+        for (const auto &[action, right] : rows)
+            QTest::newRow(action) << QString::fromLatin1(action) << right;
+        QCOMPARE(TmainBuFrm::Launches().size(), rows.size());
+    }
+    void actionsReachRegisteredWindows()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, right);
+        Tmall mall;
+        RegisterWindows(mall);
+        const auto launches = TmainBuFrm::Launches();
+        const auto found = std::find_if(launches.cbegin(), launches.cend(),
+                                        [&](const auto &l) { return l.first == action; });
+        QVERIFY(found != launches.cend());
+        const TLaunch launch = found->second;
+        QCOMPARE(launch.IsBill(), right == -2);
+        const bool unbuilt = launch.IsBill()
+                                 ? BillWindowsNotYetBuilt().contains(launch.Kind())
+                                 : WindowsNotYetBuilt().contains(launch.Window());
+        // Exactly one of the two: a window that is built comes off the list.
+        QVERIFY2(mall.CanOpen(launch) != unbuilt, unbuilt ? "built but listed as not yet built"
+                                                          : "neither registered nor listed");
+        if (!launch.IsBill() && !unbuilt)
+            QCOMPARE(mall.RightOf(launch.Window()), right);
     }
 
     void parsePosition_data()

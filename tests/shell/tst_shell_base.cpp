@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "config/Operator.h"
+#include "data/Exceptions.h"
+#include "data/Rights.h"
 #include "shell/base/ADlgFrm.h"
 #include "shell/base/Forms.h"
 #include "shell/base/HelpViewer.h"
@@ -10,6 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 namespace {
 class TPreviewFrm : public TaFrm
@@ -104,16 +110,13 @@ private slots:
         db.CreateFull();
         Tmall mall;
         QList<int> asked;
-        mall.RegisterBill(bkBuy, [&](QWidget *, int id, bool *loaded) -> QWidget * {
+        const auto opener = [&](QWidget *, int id, bool *loaded) -> QWidget * {
             asked << id;
             *loaded = id > 0;
             return nullptr;
-        });
-        mall.RegisterBill(bkPlan, [&](QWidget *, int id, bool *loaded) -> QWidget * {
-            asked << id;
-            *loaded = id > 0;
-            return nullptr;
-        });
+        };
+        mall.RegisterBill(bkBuy, {1212, {1101}, 1001}, opener);
+        mall.RegisterBill(bkPlan, {}, opener);
         QVERIFY(!mall.OpenBill(bkBuy, nullptr, -1));          // empty table: a new bill
         TheDatabase().ExecSQL("insert into buy(Id, Code) values(7, 'a')");
         TheDatabase().ExecSQL("insert into buy(Id, Code) values(3, 'b')");
@@ -125,6 +128,72 @@ private slots:
         QVERIFY(!mall.OpenBill(bkOrder, nullptr, 1));         // no window registered
         QCOMPARE(asked, (QList<int>{0, 7, 3, 0}));
         QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(mall.BillWindow(bkBuy)->ReportGroup, 1001);
+        QVERIFY(!mall.BillWindow(bkOrder));
+    }
+
+    // Whoever asks, the launcher checks the window's right before anything opens, and a
+    // window that allows one copy comes to the front instead of opening again.
+    void openWindow_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<bool>("secondCopy");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("opened");        // after opening twice
+        QTest::addColumn<QString>("refusal");
+        const QString refused = QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(1014).");
+        QTest::newRow("no right needed") << 0 << false << "" << 1 << "";
+        QTest::newRow("right held") << 1014 << false << ",1014," << 1 << "";
+        QTest::newRow("right missing") << 1014 << false << ",1010,,101," << 0 << refused;
+        QTest::newRow("second copy") << 0 << true << "" << 2 << "";
+        QTest::newRow("sa only") << int(Rights::SaOnly) << false << ",1014,"
+                                 << 0 << "只有系统用户(sa)才能执行此操作.";
+    }
+    void openWindow()
+    {
+        QFETCH(int, right);
+        QFETCH(bool, secondCopy);
+        QFETCH(QString, rights);
+        QFETCH(QString, refusal);
+        TTestDatabase db;
+        db.CreateFull();
+        TScriptedMessageScope messages;
+        TheOperator().Clear();
+        TheOperator().LoginId = QStringLiteral("li");
+        TheOperator().Rights = rights;
+        Tmall mall;
+        QVERIFY(!mall.Open(WindowIds::Banks));              // nothing registered
+        QVERIFY(!mall.CanOpen(TLaunch(WindowIds::Banks)));
+        int opened = 0;
+        std::vector<std::unique_ptr<QWidget>> windows;
+        mall.Register(
+            WindowIds::Banks, right,
+            [&](QWidget *) {
+                ++opened;
+                windows.push_back(std::make_unique<QWidget>());
+                windows.back()->show();
+                return windows.back().get();
+            },
+            secondCopy ? TCopies::Many : TCopies::One);
+        QVERIFY(mall.CanOpen(TLaunch(WindowIds::Banks)));
+        QCOMPARE(mall.RightOf(WindowIds::Banks), right);
+        for (int i = 0; i < 2; ++i) {
+            if (refusal.isEmpty())
+                QVERIFY(mall.Open(WindowIds::Banks));
+            else
+                QVERIFY_THROWS_EXCEPTION(EAbort, mall.Open(WindowIds::Banks));
+        }
+        QTEST(opened, "opened");
+        QCOMPARE(messages->Messages.size(), refusal.isEmpty() ? 0 : 2);
+        if (!refusal.isEmpty())
+            QCOMPARE(messages->LastText(), QStringLiteral("\r\n") + refusal + u'\t');
+        // A closed window is opened anew.
+        if (opened == 1) {
+            windows.back()->hide();
+            mall.Open(WindowIds::Banks);
+            QCOMPARE(opened, 2);
+        }
+        TheOperator().Clear();
     }
 };
 

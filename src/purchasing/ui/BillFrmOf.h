@@ -16,6 +16,7 @@ class TBillFrmOf : public TBillFrm
 {
 public:
     using TBillFrm::TBillFrm;
+    using TRecord = RBill;
 
     const RBill &Current() const { return m_current; }
     // A record built elsewhere (from an upstream document): shown, in state 0 when new.

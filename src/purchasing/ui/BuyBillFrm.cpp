@@ -64,19 +64,19 @@ void TBuyBillFrm::CreateHeader()
     edtBizDate1 = new TksDateTimePicker(this);
     edtBizDate1->Editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edtBizDate1->Editor()->setCalendarPopup(true);
-    lkpType1 = new TLookupCombo(TLookupKind::Records, this);
+    lkpType1 = new TLookupCombo(this);
     m_types->Query();
     lkpType1->FillFrom(*m_types->DataSet());
     edtOldCode1 = new TksEdit(this);
     edtOldCode1->setMaxLength(50);
-    lkpClient1 = new TLookupCombo(TLookupKind::Suppliers, this);
+    lkpClient1 = new TLookupCombo(MasterDecl<TSupplierSet>(), this);
     lkpClient1->Fill();
     edtTaxRate1 = new TksEdit(this);
     edtTaxRate1->SetEditType(TEditType::etInteger);
     edtTaxRate1->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lkpHouse1 = new TLookupCombo(TLookupKind::Depts, this);
+    lkpHouse1 = new TLookupCombo(MasterDecl<TDeptSet>(), this);
     lkpHouse1->Fill();
-    lkpBuyman1 = new TLookupCombo(TLookupKind::Employees, this);
+    lkpBuyman1 = new TLookupCombo(MasterDecl<TEmployeeSet>(), this);
     lkpBuyman1->Fill();
     edtNote1 = new TksEdit(this);
     edtNote1->setMaxLength(50);
@@ -193,7 +193,7 @@ bool TBuyBillFrm::CheckLineDelete(QString &text)
 void TBuyBillFrm::PrintCurrent()
 {
     TProjRep rep;
-    AddBuyBillReportData(rep, m_current, lkpClient1->Supplier(), *m_lines);
+    AddBuyBillReportData(rep, m_current, lkpClient1->Selected<RSupplier>(), *m_lines);
     ShowReporter(rep, ReportGroups::BuyBill, this);
 }
 
@@ -245,6 +245,7 @@ void TBuyBillFrm::MakeInspection()
         ShowInfo(QStringLiteral("必须审核后才能生成质检单"));
         return;
     }
-    // The inspection window builds its record from this window's current bill.
-    TheMall().Open(QStringLiteral("QualityFromBuy"), this);
+    // The inspection kind's module builds the inspection from the current bill and hands it
+    // to its window through TheMall().OpenBill<bkQuality>(this, …); until that window is
+    // registered this button stays disabled.
 }

@@ -16,11 +16,11 @@ void HandleException(const std::exception &error)
     const auto *own = dynamic_cast<const EOpenBuyError *>(&error);
     const QString message = own ? own->Message() : QString::fromUtf8(error.what());
     // With an error-report window installed the operator may send the problem on.
-    if (TheMall().Has(QStringLiteral("OpenErrorReport"))) {
+    if (TheMall().Has(WindowIds::ErrorReport)) {
         if (Confirm(ErrorReportText(message)
                     + QStringLiteral("\r\n\r\n请参考相关异常说明,如果有必要点击\"是\"将此问题"
                                      "发送到我们的网站上!")))
-            TheMall().Open(QStringLiteral("OpenErrorReport"));
+            TheMall().Open(WindowIds::ErrorReport);
         return;
     }
     ShowError(ErrorReportText(message));

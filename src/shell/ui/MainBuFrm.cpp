@@ -30,75 +30,59 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-// One entry of the main menu or the desktop: its right, and the window it opens through the
-// launcher (a named window, or a bill kind).
-struct TmainBuFrm::TActionDef
+namespace {
+namespace W = WindowIds;
+
+// One entry of the main menu or the desktop and what it opens through the launcher, which
+// checks the window's right (the bill windows test theirs on their operations).
+struct TActionDef
 {
     const char *Name;
     const char *Caption;
     const char *Hint;
-    int Right;          // 0: none; -1: the operator sa only
-    const char *Window; // launcher name
-    int Kind;           // bill kind, -1 when the item opens a named window
+    TLaunch Opens;
 };
 
-namespace {
-namespace R = Rights;
-constexpr int NoKind = -1;
-constexpr int SaOnly = Rights::SaOnly;
-
-struct TDefs
-{
-    const char *Name, *Caption, *Hint;
-    int Right;
-    const char *Window;
-    int Kind;
-};
-
-const TDefs ActionDefs[] = {
-    {"WareAction1", "货品", "货品资料添加、修改、删除、打印等", R::Wares, "OpenWareList", NoKind},
-    {"SupplierAction1", "供应商", "供应商资料添加、修改、删除、打印等", R::Suppliers,
-     "OpenSuppliers", NoKind},
-    {"DeptAction1", "部门", "部门或店铺设置", R::Warehouses, "OpenWarehouses", NoKind},
-    {"EmployeeAction1", "职员", "职员资料添加、修改、删除、打印等", R::Employees, "OpenEmployees",
-     NoKind},
-    {"BankAction1", "账户", "现金银行帐户设置", R::Banks, "OpenBanks", NoKind},
-    {"ShldoutItemAction1", "应付项目", "其他应付项目设置", R::ShldoutItems, "OpenShldoutItems",
-     NoKind},
-    {"PlanBillAction1", "采购计划", "根据生产需要制定采购计划(任务)", 0, nullptr, bkPlan},
-    {"PlanDetailsAction1", "计划执行", "", R::PlanReports, "OpenPlanReports", NoKind},
-    {"PlanSumAction1", "计划执行汇总表", "", R::PlanReports, "OpenPlanSum", NoKind},
-    {"AppBillAction1", "采购申请", "", 0, nullptr, bkApp},
-    {"AppDetailsAction1", "申请执行", "", R::AppReports, "OpenAppReports", NoKind},
-    // The task window opens for everybody; its first search asks for 1065.
-    {"AppMissionAction1", "我的任务", "", 0, "OpenMissions", NoKind},
-    {"InquiryBillAction1", "采购询价", "采购员对采购货物进行询价、报价录入", 0, nullptr, bkInquiry},
-    {"OrderBillAction1", "采购订单", "", 0, nullptr, bkOrder},
-    {"ArriveBillAction1", "采购收货", "采购到货录入、查找、修改、打印等", 0, nullptr, bkBuy},
-    {"InvoiceBillAction1", "采购发票", "", 0, nullptr, bkInvoice},
-    {"InquiryDetailsAction1", "询价查询表", "", R::InquiryReports, "OpenInquiryReports", NoKind},
-    {"OrderDetailsAction1", "订单执行", "", R::OrderReports, "OpenOrderReports", NoKind},
-    {"OrderSumAction1", "订单汇总", "", R::OrderReports, "OpenOrderSum", NoKind},
-    {"ArriveDetailsAction1", "采购收货报表", "", R::BuyReports, "OpenBuyReports", NoKind},
-    {"ArriveSumAction1", "采购收货汇总表", "", 0, "OpenBuySums", NoKind},
-    {"ArrivePriceAction1", "采购收货价格表", "", R::BuyReports, "OpenBuyPrices", NoKind},
-    {"PaymentBillAction1", "采购付款", "付款单录入、查找、修改、打印等", 0, nullptr, bkPayment},
-    {"ShldoutBillAction1", "其他应付", "", 0, nullptr, bkShldout},
-    {"ShldoutFundAction1", "应付款汇总", "", R::PayableReports, "OpenShldoutFund", NoKind},
-    {"ShldoutBookAction1", "应付款对账单", "", R::PayableReports, "OpenShldoutBook", NoKind},
-    {"ByQuaBillAction1", "采购质检", "", 0, nullptr, bkQuality},
+const TActionDef ActionDefs[] = {
+    {"WareAction1", "货品", "货品资料添加、修改、删除、打印等", W::WareList},
+    {"SupplierAction1", "供应商", "供应商资料添加、修改、删除、打印等", W::Suppliers},
+    {"DeptAction1", "部门", "部门或店铺设置", W::Warehouses},
+    {"EmployeeAction1", "职员", "职员资料添加、修改、删除、打印等", W::Employees},
+    {"BankAction1", "账户", "现金银行帐户设置", W::Banks},
+    {"ShldoutItemAction1", "应付项目", "其他应付项目设置", W::ShldoutItems},
+    {"PlanBillAction1", "采购计划", "根据生产需要制定采购计划(任务)", bkPlan},
+    {"PlanDetailsAction1", "计划执行", "", W::PlanReports},
+    {"PlanSumAction1", "计划执行汇总表", "", W::PlanSum},
+    {"AppBillAction1", "采购申请", "", bkApp},
+    {"AppDetailsAction1", "申请执行", "", W::AppReports},
+    {"AppMissionAction1", "我的任务", "", W::Missions},
+    {"InquiryBillAction1", "采购询价", "采购员对采购货物进行询价、报价录入", bkInquiry},
+    {"OrderBillAction1", "采购订单", "", bkOrder},
+    {"ArriveBillAction1", "采购收货", "采购到货录入、查找、修改、打印等", bkBuy},
+    {"InvoiceBillAction1", "采购发票", "", bkInvoice},
+    {"InquiryDetailsAction1", "询价查询表", "", W::InquiryReports},
+    {"OrderDetailsAction1", "订单执行", "", W::OrderReports},
+    {"OrderSumAction1", "订单汇总", "", W::OrderSum},
+    {"ArriveDetailsAction1", "采购收货报表", "", W::BuyReports},
+    {"ArriveSumAction1", "采购收货汇总表", "", W::BuySums},
+    {"ArrivePriceAction1", "采购收货价格表", "", W::BuyPrices},
+    {"PaymentBillAction1", "采购付款", "付款单录入、查找、修改、打印等", bkPayment},
+    {"ShldoutBillAction1", "其他应付", "", bkShldout},
+    {"ShldoutFundAction1", "应付款汇总", "", W::ShldoutFund},
+    {"ShldoutBookAction1", "应付款对账单", "", W::ShldoutBook},
+    {"ByQuaBillAction1", "采购质检", "", bkQuality},
     // Menu items without an icon.
-    {"CompanyAction1", "公司信息", "", R::Company, "OpenCompany", NoKind},
-    {"OperatorsAction1", "操作员及权限", "", R::Operators, "OpenOperators", NoKind},
-    {"OptionsAction1", "选项", "", R::Options, "OpenOptions", NoKind},
-    {"BackupAction1", "备份设置与恢复", "", R::Backup, "OpenBackup", NoKind},
-    {"InitDataAction1", "初始化数据...", "", R::DataClearing, "OpenInitData", NoKind},
-    {"UpgradeAction1", "从旧版本升级", "", SaOnly, "OpenUpgrade", NoKind},
-    {"ChangePasswordAction1", "更改我的密码", "", 0, "ChangePassword", NoKind},
-    {"CataAssignAction1", "采购分配", "", R::TaskAssignment, "OpenCataAssign", NoKind},
-    {"PlanTypesAction1", "计划类别", "", R::Options, "OpenPlanTypes", NoKind},
-    {"OrderTypesAction1", "订单类别", "", R::Options, "OpenOrderTypes", NoKind},
-    {"PriceManagerAction1", "采购定价", "", R::PriceManager, "OpenPriceManager", NoKind},
+    {"CompanyAction1", "公司信息", "", W::Company},
+    {"OperatorsAction1", "操作员及权限", "", W::Operators},
+    {"OptionsAction1", "选项", "", W::Options},
+    {"BackupAction1", "备份设置与恢复", "", W::Backup},
+    {"InitDataAction1", "初始化数据...", "", W::InitData},
+    {"UpgradeAction1", "从旧版本升级", "", W::Upgrade},
+    {"ChangePasswordAction1", "更改我的密码", "", W::ChangePassword},
+    {"CataAssignAction1", "采购分配", "", W::CataAssign},
+    {"PlanTypesAction1", "计划类别", "", W::PlanTypes},
+    {"OrderTypesAction1", "订单类别", "", W::OrderTypes},
+    {"PriceManagerAction1", "采购定价", "", W::PriceManager},
 };
 
 // The system's upgrade from an old version is switched off.
@@ -180,18 +164,18 @@ TmainBuFrm::~TmainBuFrm() = default;
 
 void TmainBuFrm::CreateActions()
 {
-    for (const TDefs &d : ActionDefs) {
+    for (const TActionDef &d : ActionDefs) {
         auto *action = new QAction(QString::fromUtf8(d.Caption), this);
         action->setObjectName(QString::fromLatin1(d.Name));
         action->setStatusTip(QString::fromUtf8(d.Hint));
         const QString icon = QStringLiteral(":/pictures/icons/%1.png").arg(action->objectName());
         if (QFileInfo::exists(icon))
             action->setIcon(QIcon(icon));
-        const TActionDef def{d.Name, d.Caption, d.Hint, d.Right, d.Window, d.Kind};
+        const TLaunch opens = d.Opens;
         // Errors stop here, not inside the toolkit's action code, and go to the handler.
-        connect(action, &QAction::triggered, this, [this, def] {
+        connect(action, &QAction::triggered, this, [this, opens] {
             try {
-                RunDef(def);
+                TheMall().Open(opens, this);
             } catch (const std::exception &error) {
                 HandleException(error);
             }
@@ -199,6 +183,14 @@ void TmainBuFrm::CreateActions()
         m_actions.insert(action->objectName(), action);
     }
     FindAction(QStringLiteral("UpgradeAction1"))->setVisible(UpgradeEnabled);
+}
+
+QList<QPair<QString, TLaunch>> TmainBuFrm::Launches()
+{
+    QList<QPair<QString, TLaunch>> launches;
+    for (const TActionDef &d : ActionDefs)
+        launches.append({QString::fromLatin1(d.Name), d.Opens});
+    return launches;
 }
 
 QAction *TmainBuFrm::FindAction(const QString &name) const
@@ -214,33 +206,17 @@ QList<QAction *> TmainBuFrm::DesktopActions() const
     return list;
 }
 
-void TmainBuFrm::RunDef(const TActionDef &def)
-{
-    if (def.Right == SaOnly)
-        RequireSa();
-    else if (def.Right > 0)
-        CheckRight(def.Right);
-    if (def.Kind >= 0)
-        TheMall().OpenBill(def.Kind, this, -1);
-    else if (def.Window)
-        TheMall().Open(QString::fromLatin1(def.Window), this);
-}
-
 void TmainBuFrm::ExecuteAction(const QString &name)
 {
-    for (const TDefs &d : ActionDefs)
+    for (const TActionDef &d : ActionDefs)
         if (name == QLatin1String(d.Name))
-            RunDef({d.Name, d.Caption, d.Hint, d.Right, d.Window, d.Kind});
+            TheMall().Open(d.Opens, this);
 }
 
 void TmainBuFrm::UpdateActionStates()
 {
-    for (const TDefs &d : ActionDefs) {
-        QAction *action = FindAction(QString::fromLatin1(d.Name));
-        const bool installed = d.Kind >= 0 ? TheMall().HasBill(d.Kind)
-                                           : TheMall().Has(QString::fromLatin1(d.Window));
-        action->setEnabled(installed);
-    }
+    for (const TActionDef &d : ActionDefs)
+        FindAction(QString::fromLatin1(d.Name))->setEnabled(TheMall().CanOpen(d.Opens));
 }
 
 void TmainBuFrm::CreateMenus()
@@ -573,9 +549,9 @@ void TmainBuFrm::closeEvent(QCloseEvent *event)
     hide();
     SaveDesktop();
     KeyData feedback;
-    if (TheMall().Has(QStringLiteral("OpenFeedback")) && TKeyValueSet::ReadKey(0, feedback)
+    if (TheMall().Has(WindowIds::Feedback) && TKeyValueSet::ReadKey(0, feedback)
         && feedback.Vbool)
-        TheMall().Open(QStringLiteral("OpenFeedback"), this);
+        TheMall().Open(WindowIds::Feedback, this);
     if (AfterClose)
         AfterClose();
     event->accept();

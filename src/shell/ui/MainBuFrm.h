@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/base/Mall.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -39,9 +41,11 @@ public:
     void SaveDesktop();
 
     QAction *FindAction(const QString &name) const;
-    // Runs an action as its menu item or icon does (right check first); a refusal raises
-    // EAbort here, where the menu item hands it to the error handler.
+    // Runs an action as its menu item or icon does (the launcher checks the right first);
+    // a refusal raises EAbort here, where the menu item hands it to the error handler.
     void ExecuteAction(const QString &name);
+    // Every action by name with what it opens.
+    static QList<QPair<QString, TLaunch>> Launches();
     QList<QAction *> DesktopActions() const;
 
     TActionListView *ListView1;     // the personal desktop
@@ -60,14 +64,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    struct TActionDef;
     void CreateActions();
     void CreateMenus();
     QWidget *CreateBanner();
     QWidget *CreateNavigation();
     QWidget *CreateBottom();
     void CreateDesktops();
-    void RunDef(const TActionDef &def);
     void ShowPopup(TActionListView *view, const QPoint &pos);
     void SelectionChanged(TActionListView *view);
     void OpenShippedText(const QString &name);

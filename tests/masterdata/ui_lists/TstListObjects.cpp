@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -19,27 +20,13 @@ namespace {
 // A list object of the kind named by a test row, loaded.
 std::unique_ptr<IViewList> MakeList(const QString &kind)
 {
-    std::unique_ptr<IViewList> list;
-    if (kind == QLatin1String("supplier"))
-        list = std::make_unique<TSupplierList>();
-    else if (kind == QLatin1String("employee"))
-        list = std::make_unique<TEmployeeList>();
-    else if (kind == QLatin1String("goods"))
-        list = std::make_unique<TWareList>();
-    else if (kind == QLatin1String("bank"))
-        list = std::make_unique<TBankList>();
-    else if (kind == QLatin1String("dept"))
-        list = std::make_unique<TDeptList>();
-    else if (kind == QLatin1String("unit"))
-        list = std::make_unique<TUnitList>();
-    else if (kind == QLatin1String("planType"))
-        list = std::make_unique<TbuPlanTypeList>();
-    else if (kind == QLatin1String("orderType"))
-        list = std::make_unique<TbuOrderTypeList>();
-    else if (kind == QLatin1String("payable"))
-        list = std::make_unique<TShldoutItemList>();
-    else if (kind == QLatin1String("house"))
-        list = std::make_unique<THouseList>();
+    const QHash<QString, const TMasterDecl *> decls = {
+        {"supplier", &MasterDecl<TSupplierSet>()}, {"employee", &MasterDecl<TEmployeeSet>()},
+        {"goods", &MasterDecl<TWareSet>()},         {"bank", &MasterDecl<TBankSet>()},
+        {"dept", &MasterDecl<TDeptSet>()},          {"unit", &MasterDecl<TUnitSet>()},
+        {"planType", &MasterDecl<TbuPlanTypeSet>()}, {"orderType", &MasterDecl<TbuOrderTypeSet>()},
+        {"payable", &MasterDecl<TShldoutItemSet>()}, {"house", &MasterDecl<THouseSet>()}};
+    std::unique_ptr<IViewList> list = decls.value(kind)->NewList();
     list->Refresh();
     return list;
 }

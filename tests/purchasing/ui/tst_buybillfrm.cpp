@@ -529,6 +529,47 @@ private slots:
         QCOMPARE(messages->LastText(), message);
     }
 
+    // A bill built from an upstream document reaches the window through the launcher's
+    // second door: shown unsaved below the window that made it, saved only by 保存.
+    void preparedBillOpensUnsaved()
+    {
+        TScriptedMessageScope messages;
+        Tmall mall;
+        RegisterPurchasingWindows(mall);
+        QWidget maker;
+        maker.setGeometry(120, 90, 400, 300);
+        maker.show();
+        RBuy prepared = TBuyBill2::NewBill();
+        prepared.SupplierId = 2;
+        prepared.DeptId = 1;
+        prepared.BuymanId = 1;
+        prepared.Note = QStringLiteral("由订单生成");
+        for (const auto &[ware, qty] : {std::pair{3, 6}, std::pair{4, 1}}) {
+            RBuydl line;
+            line.WareId = ware;
+            line.Qty = qty;
+            line.Price = 2.5;
+            prepared.Lines.append(line);
+        }
+        m_frm = qobject_cast<TBuyBillFrm *>(mall.OpenBill<bkBuy>(&maker, prepared));
+        QVERIFY(m_frm);
+        QCOMPARE(mall.LastOpened(), m_frm.data());
+        QVERIFY(m_frm->isVisible());
+        QCOMPARE(m_frm->State(), int(bsNew));
+        QCOMPARE(m_frm->pos(), maker.frameGeometry().topLeft() + QPoint(30, 30));
+        QCOMPARE(m_frm->lkpClient1->SelectedId(), 2);
+        QCOMPARE(m_frm->Lines()->DataSet()->RecordCount(), 2);
+        QCOMPARE(TUiFixture::Count(QStringLiteral("select count(*) from buy")), 0);
+        QVERIFY(m_frm->SaveAction1Execute());
+        RBuy saved;
+        QVERIFY(TBuyBill2::Load(m_frm->Current().Id, saved));
+        QCOMPARE(saved.SupplierId, 2);
+        QCOMPARE(saved.Note, QStringLiteral("由订单生成"));
+        QCOMPARE(saved.Lines.size(), 2);
+        QCOMPARE(saved.Lines[0].Qty.toDouble(), 6.0);
+        delete m_frm;
+    }
+
 private:
     std::unique_ptr<TUiFixture> m_fixture;
     QPointer<TBuyBillFrm> m_frm;

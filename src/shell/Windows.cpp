@@ -1,0 +1,12 @@
+#include "shell/Windows.h"
+
+#include "config/ui/ConfigWindows.h"
+#include "masterdata/ui/MasterEditors.h"
+#include "purchasing/ui/PurchasingWindows.h"
+
+void RegisterWindows(Tmall &mall)
+{
+    RegisterConfigWindows(mall);
+    RegisterMasterWindows(mall);
+    RegisterPurchasingWindows(mall);
+}
