@@ -73,19 +73,18 @@ QString Ask(const QString &prompt, bool echo)
 bool LoginForWork(const TOptions &options, const QList<int> &rights)
 {
     const bool terminal = StdinIsTerminal();
-    if (!options.User && !terminal) {
+    if ((!options.User || !options.Password) && !terminal) {
         Err() << "这个命令要以操作员身份登录: 请给出 --user 登陆名 和 --password 密码" << Qt::endl;
         return false;
     }
     const QString user = options.User ? *options.User : Ask(QStringLiteral("登陆名: "), true);
     QString password;
-    if (options.Password && *options.Password == u"-") {
-        password = ReadLine(true);
-    } else if (options.Password) {
-        password = *options.Password;
-    } else if (terminal) {
+    if (!options.Password)
         password = Ask(QStringLiteral("密码: "), false);
-    }
+    else if (*options.Password == u"-")
+        password = ReadLine(!terminal);
+    else
+        password = *options.Password;
     TOperator op;
     if (!CheckLogin(user, password, &op)) {
         Err() << QStringLiteral("登陆名或密码不对: %1").arg(user) << Qt::endl;

@@ -4,7 +4,8 @@
 #include "data/SafeFile.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
+
+#include <cctype>
 
 #include <zlib.h>
 
@@ -39,8 +40,37 @@ bool Unpack(const QByteArray &packed, int method, quint32 size, QByteArray *out)
     return rc == Z_STREAM_END && z.total_out == size;
 }
 
-// Every part of the archive unpacks whole with its checksum, and every XML part is a complete
-// document. Read from the central directory at the end of the file.
+// A part cut short (the library writes each one whole, in order) lacks the end of its root
+// element; looking at the two ends is enough, and costs nothing next to a full parse.
+bool EndsWithItsRoot(const QByteArray &xml)
+{
+    qsizetype at = 0;
+    for (;;) {
+        at = xml.indexOf('<', at);
+        if (at < 0 || at + 1 >= xml.size())
+            return false;
+        if (xml[at + 1] != '?' && xml[at + 1] != '!')
+            break;
+        ++at;
+    }
+    qsizetype end = at + 1;
+    while (end < xml.size() && !std::isspace(static_cast<unsigned char>(xml[end]))
+           && xml[end] != '>' && xml[end] != '/')
+        ++end;
+    const QByteArrayView root = QByteArrayView(xml).sliced(at + 1, end - at - 1);
+    QByteArrayView whole(xml);
+    while (!whole.isEmpty() && std::isspace(static_cast<unsigned char>(whole.back())))
+        whole = whole.chopped(1);
+    if (root.isEmpty())
+        return false;
+    // A root without content closes itself in its first tag, which then ends the part.
+    if (whole.indexOf('>', at) == whole.size() - 1)
+        return whole.endsWith("/>");
+    return whole.endsWith(QByteArray("</" + root.toByteArray() + '>'));
+}
+
+// Every part of the archive unpacks whole with its checksum, and every XML part ends with the
+// end of its root element. Read from the central directory at the end of the file.
 bool ReadableWorkbook(const QString &file, QString *why)
 {
     QFile f(file);
@@ -73,14 +103,10 @@ bool ReadableWorkbook(const QString &file, QString *why)
             *why = QStringLiteral("%1 不完整").arg(name);
             return false;
         }
-        if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) {
-            QXmlStreamReader xml(bytes);
-            while (!xml.atEnd())
-                xml.readNext();
-            if (xml.hasError()) {
-                *why = QStringLiteral("%1 不完整: %2").arg(name, xml.errorString());
-                return false;
-            }
+        if ((name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels")))
+            && !EndsWithItsRoot(bytes)) {
+            *why = QStringLiteral("%1 不完整").arg(name);
+            return false;
         }
     }
     return entries > 0;

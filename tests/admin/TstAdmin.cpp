@@ -387,6 +387,8 @@ void TstAdmin::loginAndRights_data()
     const QStringList clerk = {"--user", "clerk", "--password", "Qi-7 密"};
     QTest::newRow("nobody, no terminal") << QStringList() << exportSuppliers << 1
         << "这个命令要以操作员身份登录";
+    QTest::newRow("no password, no terminal") << QStringList{"--user=sa"} << exportSuppliers
+        << 1 << "这个命令要以操作员身份登录";
     QTest::newRow("wrong password") << QStringList{"--user", "clerk", "--password", "qi-7 密"}
         << exportSuppliers << 1 << "登陆名或密码不对: clerk";
     QTest::newRow("unknown login") << QStringList{"--user=nobody", "--password="}
