@@ -32,6 +32,9 @@ public:
     int DisplayWidth = 0;       // in characters; 0: derived from the size
     QString DisplayFormat;      // numbers: FormatFloat patterns; dates: the system's formats
     QString EditFormat;
+    // What an editor takes for a number field; both 0: whatever the type holds exactly.
+    double MinValue = 0;
+    double MaxValue = 0;
 
     QString Label() const { return DisplayLabel.isEmpty() ? FieldName : DisplayLabel; }
     bool IsString() const;

@@ -3,6 +3,7 @@
 #include "config/Operator.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "data/Exceptions.h"
 #include "data/Messages.h"
 #include "grids/DataExport.h"
 #include "grids/GridLayout.h"
@@ -173,22 +174,65 @@ void TksDBGrid::SetDataSet(TDataSet *dataSet)
     if (!m_layoutText.isEmpty())
         ApplyLayout(m_layoutText);
     if (dataSet)
-        connect(dataSet, &TDataSet::FlushEditsRequested, this, &TksDBGrid::CommitEditor,
+        connect(dataSet, &TDataSet::FlushEditsRequested, this, &TksDBGrid::FlushEditor,
                 Qt::UniqueConnection);
     OnDataSetCurrent(dataSet && dataSet->Active() ? dataSet->RecNo() - 1 : -1);
 }
 
-// A save button asks the data set for pending edits: the open editor hands its text over.
-void TksDBGrid::CommitEditor()
+bool TksDBGrid::CommitEditor()
 {
     if (state() != EditingState)
-        return;
+        return true;
+    const QModelIndex index = currentIndex();
+    QWidget *editor = indexWidget(index);
     QWidget *focused = QApplication::focusWidget();
-    QWidget *editor = indexWidget(currentIndex());
     if (!editor && focused && viewport()->isAncestorOf(focused))
         editor = focused;
-    if (editor)
-        commitData(editor);
+    if (!editor)
+        return true;
+    if (!m_delegate->Accepts(editor, index))
+        return false;
+    commitData(editor);
+    return true;
+}
+
+bool TksDBGrid::FinishEditor()
+{
+    if (state() != EditingState)
+        return true;
+    if (!CommitEditor())
+        return false;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+// Whoever posts or moves the data set asks for pending edits first: the open editor hands
+// its text over, or the action stops after the refusal's message.
+void TksDBGrid::FlushEditor()
+{
+    if (!CommitEditor())
+        throw EAbort();
+}
+
+void TksDBGrid::EditorTextEdited()
+{
+    TDataSet *ds = DataSet();
+    if (ds && ds->Active() && ds->State() == TDataSetState::Browse && !ds->IsEmpty()) {
+        ds->Edit();
+        m_editorEdits = true;
+    }
+}
+
+void TksDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Escape takes back what the editor began: the row returns to its values.
+    TDataSet *ds = DataSet();
+    if (hint == QAbstractItemDelegate::RevertModelCache && m_editorEdits && ds
+        && ds->State() == TDataSetState::Edit)
+        ds->Cancel();
+    m_editorEdits = false;
+    QTableView::closeEditor(editor, hint);
 }
 
 TDataSet *TksDBGrid::DataSet() const
@@ -714,6 +758,10 @@ void TksDBGrid::OnDataSetCurrent(int pos)
     }
     if (column < 0)
         return;
+    // The data set moved on its own: what the editor held was handed over when it asked
+    // for pending edits; committing again now would write into the row it left.
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     m_syncing = true;
     const QItemSelectionModel::SelectionFlags flags = selectionBehavior() == SelectRows
         ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
@@ -772,11 +820,11 @@ void TksDBGrid::keyPressEvent(QKeyEvent *event)
             }
         return;
     case Qt::Key_Up:
-        if (ds && ds->Active())
+        if (ds && ds->Active() && FinishEditor())
             ds->Prior();
         return;
     case Qt::Key_Down:
-        if (ds && ds->Active())
+        if (ds && ds->Active() && FinishEditor())
             ds->Next();
         return;
     default:

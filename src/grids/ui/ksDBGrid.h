@@ -76,6 +76,15 @@ public:
     void SetEllipsisButton(const TField *field);
     bool HasEllipsisButton(const TField *field) const;
     bool Editing() const { return state() == EditingState; }
+    // Hands the open editor's text to the data set; false (after saying why) when the field
+    // refuses it, the editor then stays open. True when no editor is open.
+    bool CommitEditor();
+    // CommitEditor, then closes the editor.
+    bool FinishEditor();
+    // The operator typed into the open editor: the row goes into its edit state.
+    void EditorTextEdited();
+    // Enter in an editor that has handed its value over: the grid's own Enter.
+    void EditorEnter(QKeyEvent *event) { keyPressEvent(event); }
     void SetSumFooter(const TField *field);
     double FooterSum(const TField *field) const;
     QString FooterText(int fieldIndex) const;
@@ -131,6 +140,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void updateGeometries() override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
     // The column (grid index) of the current cell, -1 when none.
     int CurrentColumn() const;
@@ -148,7 +158,7 @@ private:
     void OnSectionMoved();
     void OnSectionResized(int logical, int oldSize, int newSize);
     void OnDataSetCurrent(int pos);
-    void CommitEditor();
+    void FlushEditor();
     void SetSortMarksFromText(const QString &text);
     void ApplySortMarks();
     int DefaultWidth(const TField *field) const;
@@ -167,5 +177,6 @@ private:
     struct TSortMark { int Field; bool Desc; };
     QList<TSortMark> m_sortMarks;
     bool m_syncing = false;
+    bool m_editorEdits = false;     // the open editor put the row into its edit state
     mutable QList<double> m_sums;   // per field; empty when they must be computed again
 };
