@@ -5,10 +5,11 @@
 #include "config/ui/ConnectDatabase.h"
 #include "config/ui/LoginFrm.h"
 #include "data/Database.h"
+#include "data/Rights.h"
 #include "shell/Compaction.h"
+#include "shell/base/Mall.h"
 #include "shell/ui/AppInfo.h"
 #include "shell/ui/MainBuFrm.h"
-#include "shell/ui/Mall.h"
 #include "shell/ui/PubApplication.h"
 #include "shell/ui/SplashFrm.h"
 #include "shell/ui/TipsFrm.h"
@@ -79,7 +80,7 @@ bool TStartup::Start()
     m_main->showMaximized();
     Step(QStringLiteral("shown"));
 
-    if (HasRight(10000) && CompanyInfoEmpty()) {
+    if (HasRight(Rights::Company) && CompanyInfoEmpty()) {
         Step(QStringLiteral("company"));
         TheMall().CheckCompanyInfo(m_main);
     }

@@ -5,8 +5,8 @@
 #include "reports/StandardTemplates.h"
 #include "reports/ui/ReporterFrm.h"
 #include "shell/Startup.h"
-#include "shell/ui/Forms.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Forms.h"
+#include "shell/base/Mall.h"
 #include "shell/ui/PubApplication.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "config/Operator.h"
 #include "config/ui/OperatorEditorFrm.h"
 #include "config/ui/OperatorsFrm.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "data/KeyValueSet.h"
 #include "data/Labels.h"
 #include "data/RecordSet.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

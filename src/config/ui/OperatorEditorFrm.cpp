@@ -2,7 +2,7 @@
 
 #include "data/Messages.h"
 #include "data/RecordSet.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/Operator.h"
-#include "shell/ui/aFrm.h"
+#include "shell/base/aFrm.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/Operator.h"
-#include "shell/ui/WinFrm.h"
+#include "shell/base/WinFrm.h"
 
 class QListWidget;
 class QListWidgetItem;

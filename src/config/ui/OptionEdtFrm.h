@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Labels.h"
-#include "shell/ui/ADlgFrm.h"
+#include "shell/base/ADlgFrm.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/ADlgFrm.h"
+#include "shell/base/ADlgFrm.h"
 
 class QLineEdit;
 class QWidget;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grids/DataExport.h"
-#include "shell/ui/aFrm.h"
+#include "shell/base/aFrm.h"
 
 class QButtonGroup;
 class QComboBox;

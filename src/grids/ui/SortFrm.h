@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grids/ui/RowDragTable.h"
-#include "shell/ui/ADlgFrm.h"
+#include "shell/base/ADlgFrm.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/WinFrm.h"
+#include "shell/base/WinFrm.h"
 
 class QLabel;
 class QProgressBar;

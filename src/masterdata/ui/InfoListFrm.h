@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/ui/MasterEditors.h"
-#include "shell/ui/WinFrm.h"
+#include "shell/base/WinFrm.h"
 
 #include <memory>
 

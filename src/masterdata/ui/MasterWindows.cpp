@@ -3,7 +3,7 @@
 #include "masterdata/ui/CategoryWindows.h"
 #include "masterdata/ui/PickerFrm.h"
 #include "masterdata/ui/ViewList.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 
 namespace {
 void PickEmployee(QWidget *owner, const Tmall::TEmployeeCallback &callback)

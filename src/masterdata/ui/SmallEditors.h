@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/ui/MasterEditors.h"
-#include "shell/ui/ADlgFrm.h"
+#include "shell/base/ADlgFrm.h"
 
 class QComboBox;
 class TEditorForm;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/SupplierDocsSet.h"
-#include "shell/ui/ADlgFrm.h"
+#include "shell/base/ADlgFrm.h"
 
 #include <functional>
 

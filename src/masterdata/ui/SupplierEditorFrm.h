@@ -3,7 +3,7 @@
 #include "masterdata/SupplierDocsSet.h"
 #include "masterdata/SuppwareSet.h"
 #include "masterdata/ui/MasterEditors.h"
-#include "shell/ui/aFrm.h"
+#include "shell/base/aFrm.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/ui/CategoryWindows.h"
-#include "shell/ui/aFrm.h"
+#include "shell/base/aFrm.h"
 
 #include <memory>
 

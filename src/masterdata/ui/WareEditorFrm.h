@@ -2,7 +2,7 @@
 
 #include "masterdata/WareCataSet.h"
 #include "masterdata/ui/MasterEditors.h"
-#include "shell/ui/ADlgFrm.h"
+#include "shell/base/ADlgFrm.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/ui/CategoryWindows.h"
-#include "shell/ui/ADlgFrm.h"
+#include "shell/base/ADlgFrm.h"
 
 class QPushButton;
 class QTreeWidgetItem;

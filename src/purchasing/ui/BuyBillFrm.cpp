@@ -7,6 +7,7 @@
 #include "purchasing/LineLimits.h"
 #include "purchasing/ui/BuyFinderFrm.h"
 #include "purchasing/ui/BuyPickerFrm.h"
+#include "purchasing/ui/PurchasingLayouts.h"
 
 #include "data/Messages.h"
 #include "grids/ui/BillGrid.h"
@@ -15,8 +16,9 @@
 #include "masterdata/WareCaptions.h"
 #include "masterdata/ui/Lookups.h"
 #include "reports/Rep.h"
+#include "reports/ReportGroups.h"
 #include "reports/ui/ReporterFrm.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 
 #include <QDateTimeEdit>
 #include <QGuiApplication>
@@ -42,7 +44,8 @@ QString WareAttribute(const RWare &ware, const QString &alias)
 } // namespace
 
 TBuyBillFrm::TBuyBillFrm(QWidget *owner)
-    : TBillFrmOf(owner, {QStringLiteral("BuyBillFrm"), QStringLiteral("采购收货"), 1002, true})
+    : TBillFrmOf(owner,
+                 {QStringLiteral("BuyBillFrm"), QStringLiteral("采购收货"), Layouts::BuyLines, true})
 {
     m_lines = new TBuydlSet;
     m_lines->setParent(this);
@@ -203,7 +206,7 @@ void TBuyBillFrm::PrintCurrent()
 {
     TProjRep rep;
     AddBuyBillReportData(rep, m_current, lkpClient1->Supplier(), *m_lines);
-    ShowReporter(rep, 1001, this);
+    ShowReporter(rep, ReportGroups::BuyBill, this);
 }
 
 bool TBuyBillFrm::RunFinder()

@@ -2,6 +2,7 @@
 
 #include "purchasing/BuyBillSums.h"
 #include "purchasing/BuyTypeSet.h"
+#include "purchasing/ui/PurchasingLayouts.h"
 
 #include "data/Field.h"
 #include "grids/ui/DBGrid.h"
@@ -89,8 +90,8 @@ TBuyFinderFrm::TBuyFinderFrm(QWidget *owner, TBuyBillSums *sums)
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSet(m_sums->DataSet());
-    DBGrid1->Tag = 1212;
-    DBGrid1->SetLayoutId(1212);
+    DBGrid1->Tag = Layouts::BuyFinder;
+    DBGrid1->SetLayoutId(Layouts::BuyFinder);
     DBGrid1->SetSumFooter(m_sums->TotalFundFld);
 
     auto *top = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "purchasing/ui/BuyPickerFrm.h"
 
+#include "purchasing/ui/PurchasingLayouts.h"
+
 #include "config/KeyValue.h"
 #include "config/KeyValue2.h"
 #include "data/DataSet.h"
@@ -133,8 +135,8 @@ void TBuyPickerFrm::InstallGoodsMode()
                 field->DisplayWidth = chars;
         auto *grid = new TDBGrid(page);
         grid->SetDataSet(m_wares->DataSet());
-        grid->Tag = 1101;
-        grid->SetLayoutId(1101);
+        grid->Tag = Layouts::BillGoodsPicker;
+        grid->SetLayoutId(Layouts::BillGoodsPicker);
         return grid;
     };
     goods.FilterCategory = [this](const RWareCata &cata) { m_wares->FilterByCategory(cata.Code); };

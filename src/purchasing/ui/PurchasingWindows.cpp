@@ -3,7 +3,7 @@
 #include "purchasing/BuyBill2.h"
 #include "purchasing/ui/BuyBillFrm.h"
 
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 
 void RegisterPurchasingWindows(Tmall &mall)
 {

@@ -2,7 +2,7 @@
 
 #include "reports/DesignModel.h"
 #include "reports/ReportData.h"
-#include "shell/ui/aFrm.h"
+#include "shell/base/aFrm.h"
 
 class QCheckBox;
 class QComboBox;

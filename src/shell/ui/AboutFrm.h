@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/AInfoDlgFrm.h"
+#include "shell/base/AInfoDlgFrm.h"
 
 // "关于": the program's title, version and build.
 class TAboutFrm : public TAInfoDlgFrm

@@ -2,7 +2,7 @@
 
 #include "data/Exceptions.h"
 #include "data/Messages.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 
 TPubApplication::TPubApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 

@@ -1,7 +1,7 @@
 #include "shell/ui/SplashFrm.h"
 
+#include "shell/base/Forms.h"
 #include "shell/ui/AppInfo.h"
-#include "shell/ui/Forms.h"
 
 #include <QGuiApplication>
 #include <QPainter>

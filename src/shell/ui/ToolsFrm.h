@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/AInfoDlgFrm.h"
+#include "shell/base/AInfoDlgFrm.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include "masterdata/ui/InfoListFrm.h"
 #include "masterdata/ui/PickerFrm.h"
 #include "masterdata/ui/ViewList.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -13,7 +13,7 @@
 #include "purchasing/ui/BuyBillFrm.h"
 #include "purchasing/ui/BuyPickerFrm.h"
 #include "purchasing/ui/PurchasingWindows.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 
 #include <QAction>
 #include <QApplication>

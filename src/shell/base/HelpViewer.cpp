@@ -1,6 +1,6 @@
-#include "shell/ui/HelpViewer.h"
+#include "shell/base/HelpViewer.h"
 
-#include "shell/ui/Forms.h"
+#include "shell/base/Forms.h"
 
 #include <QFile>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "shell/ui/WinFrm.h"
+#include "shell/base/WinFrm.h"
 
 TWinFrm::TWinFrm(QWidget *parent, const QString &name)
     : TaFrm(parent, name,

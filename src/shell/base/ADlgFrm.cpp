@@ -1,4 +1,4 @@
-#include "shell/ui/ADlgFrm.h"
+#include "shell/base/ADlgFrm.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "shell/ui/aFrm.h"
+#include "shell/base/aFrm.h"
 
-#include "shell/ui/Forms.h"
+#include "shell/base/Forms.h"
 
 #include <QApplication>
 #include <QKeyEvent>

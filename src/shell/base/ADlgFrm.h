@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/aFrm.h"
+#include "shell/base/aFrm.h"
 
 class QPushButton;
 class QHBoxLayout;

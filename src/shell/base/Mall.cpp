@@ -1,4 +1,4 @@
-#include "shell/ui/Mall.h"
+#include "shell/base/Mall.h"
 
 #include "data/Database.h"
 #include "data/RecordSet.h"

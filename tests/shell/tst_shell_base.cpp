@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "shell/ui/ADlgFrm.h"
-#include "shell/ui/Forms.h"
-#include "shell/ui/HelpViewer.h"
-#include "shell/ui/Mall.h"
+#include "shell/base/ADlgFrm.h"
+#include "shell/base/Forms.h"
+#include "shell/base/HelpViewer.h"
+#include "shell/base/Mall.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,7 +28,7 @@ protected:
 };
 } // namespace
 
-class TstShellUi : public QObject
+class TstShellBase : public QObject
 {
     Q_OBJECT
 private slots:
@@ -128,6 +128,6 @@ private slots:
     }
 };
 
-OPENBUY_TEST_MAIN(new TstShellUi)
+OPENBUY_TEST_MAIN(new TstShellBase)
 
-#include "tst_shell_ui.moc"
+#include "tst_shell_base.moc"

@@ -1,6 +1,6 @@
-#include "shell/ui/Forms.h"
+#include "shell/base/Forms.h"
 
-#include "shell/ui/HelpViewer.h"
+#include "shell/base/HelpViewer.h"
 
 #include <QCursor>
 #include <QFontDatabase>

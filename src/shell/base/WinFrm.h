@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/aFrm.h"
+#include "shell/base/aFrm.h"
 
 // List and report windows: modeless, above the main window, freed when closed.
 class TWinFrm : public TaFrm

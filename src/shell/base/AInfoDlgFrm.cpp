@@ -1,4 +1,4 @@
-#include "shell/ui/AInfoDlgFrm.h"
+#include "shell/base/AInfoDlgFrm.h"
 
 #include <QApplication>
 #include <QFrame>
