@@ -37,6 +37,9 @@ public:
     double MaxValue = 0;
 
     QString Label() const { return DisplayLabel.isEmpty() ? FieldName : DisplayLabel; }
+    // Whether the operator meets the field: shown, or hidden with a caption given for him.
+    // A hidden field without one is an internal key, offered by no dialog.
+    bool OfferedToOperator() const { return Visible || !DisplayLabel.isEmpty(); }
     bool IsString() const;
     bool IsNumeric() const;
 

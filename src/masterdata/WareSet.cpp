@@ -32,7 +32,7 @@ TWareSet::TWareSet() : TMasterSet(Table()), m_where(new TWareWhere)
     };
     IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, true, QStringLiteral("ID"));
     ClassIdFld = AddField<TIntegerField>(QStringLiteral("ClassId"), -1, false);
-    CataCodeFld = text(QStringLiteral("CataCode"), 50, QString(), false);
+    CataCodeFld = text(QStringLiteral("CataCode"), 50, QStringLiteral("类别编码"), false);
     CataNameFld = text(QStringLiteral("CataName"), 50, QStringLiteral("类别"));
     CataPathFld = text(QStringLiteral("CataPath"), 50, QStringLiteral("分类"), false);
     CodeFld = text(QStringLiteral("Code"), 30, Caption(QStringLiteral("WareS01")));

@@ -32,11 +32,7 @@ void ApplyBuyLineDisplay(TBuydlSet &lines)
         lines.QtyFld->DisplayFormat = QtyFormat();
     if (lines.PriceFld->DisplayFormat.isEmpty())
         lines.PriceFld->DisplayFormat = PriceFormat();
-    for (int i = 0; i < 12; ++i)
-        lines.WareSFld[i]->DisplayLabel = WareCaptions::Caption(lines.WareSFld[i]->FieldName);
-    lines.WareColorFld->DisplayLabel = WareCaptions::Caption(QStringLiteral("WareColorLabel"));
-    lines.WareSizeFld->DisplayLabel = WareCaptions::Caption(QStringLiteral("WareSizeLabel"));
-    lines.WarePropFld->DisplayLabel = WareCaptions::Caption(QStringLiteral("WarePropLabel"));
+    WareCaptions::Apply(*lines.DataSet());
 }
 
 void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier,
