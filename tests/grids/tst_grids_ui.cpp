@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -433,30 +434,68 @@ private slots:
         QCOMPARE(ds.RecNo(), 4);
     }
 
+    // 导出到Excel文档 asks where (a folder and name proposed from the window), writes the
+    // workbook and offers to open it or its folder, naming the path.
+    void exportToExcel_data()
+    {
+        QTest::addColumn<int>("pick");             // 打开文件, 打开所在文件夹, 关闭
+        QTest::addColumn<bool>("openFile");
+        QTest::addColumn<bool>("openFolder");
+        QTest::newRow("open the file") << 0 << true << false;
+        QTest::newRow("open the folder") << 1 << false << true;
+        QTest::newRow("close") << 2 << false << false;
+    }
     void exportToExcel()
     {
+        QFETCH(int, pick);
         TDataSet ds;
         FillLines(ds, SampleRows());
-        TDBGrid grid;
-        grid.SetDataSet(&ds);
-        grid.SetColumnVisible(5, false);           // 备注 not exported
-        QString opened;
-        const auto keep = TksDBGrid::OpenDocument;
-        TksDBGrid::OpenDocument = [&](const QString &path) { opened = path; return false; };
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("采购收货 - 浏览"));
+        auto *grid = new TDBGrid(&window);
+        grid->SetDataSet(&ds);
+        grid->SetColumnVisible(5, false);           // 备注 not exported
+        const QString path = m_dir.filePath(QStringLiteral("arrivals.xlsx"));
+        QString proposed;
+        QStringList opened;
+        const auto keepAsk = TksDBGrid::AskSaveFileName;
+        const auto keepOpen = TksDBGrid::OpenDocument;
+        TksDBGrid::AskSaveFileName = [&](QWidget *, const QString &, const QString &suffix,
+                                         const QString &name) {
+            proposed = name;
+            return suffix == QLatin1String("xlsx") ? path : QString();
+        };
+        TksDBGrid::OpenDocument = [&](const QString &file) { opened << file; return true; };
         TScriptedMessageScope messages;
-        grid.SaveToExcelClick();
-        TksDBGrid::OpenDocument = keep;
-        QVERIFY(opened.endsWith(".xlsx"));
-        QVERIFY(messages->LastText().contains(QDir::toNativeSeparators(opened)));
+        messages->Picks = {pick};
+        grid->SaveToExcelClick();
+        TksDBGrid::AskSaveFileName = keepAsk;
+        TksDBGrid::OpenDocument = keepOpen;
+        QCOMPARE(QFileInfo(proposed).fileName(),
+                 QStringLiteral("采购收货_%1.xlsx")
+                     .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+        QCOMPARE(messages->Messages.size(), 1);
+        QCOMPARE(messages->LastText(),
+                 QStringLiteral("导出成功, 文件已保存到:\r\n%1 [打开文件|打开所在文件夹|关闭]")
+                     .arg(QDir::toNativeSeparators(path)));
+        QStringList expected;
+        if (pick == 0)
+            expected << path;
+        if (pick == 1)
+            expected << m_dir.path();
+        QCOMPARE(opened, expected);
         QProcess reader;
-        reader.start(QStringLiteral("xlsx2csv"), {opened});
+        reader.start(QStringLiteral("xlsx2csv"), {path});
         QVERIFY(reader.waitForFinished(30000));
         const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput())
                                       .split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0).trimmed(), QStringLiteral("代码,名称,数量,金额,日期"));
         QCOMPARE(lines.value(2).trimmed(), QStringLiteral("A01,垫片,3,\"1,234.00\",2026-12-02"));
         QCOMPARE(lines.size(), 5);
-        QFile::remove(opened);
+        QFile::remove(path);
+        // The next export starts in the folder of this one.
+        QCOMPARE(QFileInfo(grid->ProposedExportPath(QStringLiteral("xlsx"))).absolutePath(),
+                 m_dir.path());
     }
 
     void exportToHtml()
@@ -468,9 +507,8 @@ private slots:
         const QString path = m_dir.filePath("grid.html");
         const auto keepAsk = TksDBGrid::AskSaveFileName;
         const auto keepOpen = TksDBGrid::OpenDocument;
-        TksDBGrid::AskSaveFileName = [&](QWidget *, const QString &, const QString &) {
-            return path;
-        };
+        TksDBGrid::AskSaveFileName = [&](QWidget *, const QString &, const QString &,
+                                         const QString &) { return path; };
         int opened = 0;
         TksDBGrid::OpenDocument = [&](const QString &) { return ++opened > 0; };
         TScriptedMessageScope messages;
@@ -919,6 +957,28 @@ private slots:
         QCOMPARE(ds.SortText(), QStringLiteral("Code DESC"));
         QVERIFY(grid.SortDescending(ds.FieldByName("Code")->Index()));
         QCOMPARE(Column(ds, "Code").first(), QStringLiteral("B01"));
+    }
+
+    // A hidden key without a caption is the program's, not the operator's: the sort dialog
+    // and the export offer only what carries a caption.
+    void internalKeysAreNotOffered()
+    {
+        TDataSet ds;
+        ds.AddField<TIntegerField>(QStringLiteral("ClassId"), false);
+        ds.AddField<TWideStringField>(QStringLiteral("CataCode"), false,
+                                      QStringLiteral("类别编码"));
+        ds.AddField<TWideStringField>(QStringLiteral("Name"), true, QStringLiteral("名称"));
+        ds.Open();
+        TSortFrm sort;
+        sort.Fill(&ds, true);
+        sort.SetSortString(QStringLiteral("ClassId ASC,Name DESC"));
+        QCOMPARE(sort.SortLabels(), QStringLiteral("名称 降序"));
+        QCOMPARE(sort.SortString(), QStringLiteral("Name DESC"));
+        TDataExporterFrm exporter(&ds);
+        QStringList offered;
+        for (int i = 0; i < exporter.Available()->count(); ++i)
+            offered << exporter.Available()->item(i)->text();
+        QCOMPARE(offered, QStringList({"类别编码", "名称"}));
     }
 
     void sortDialogRowDrag_data()

@@ -17,9 +17,11 @@
 #include "grids/ui/SortFrm.h"
 #include "grids/ui/ksPopupMenu.h"
 #include "grids/ui/xVisibleFrm.h"
+#include "shell/base/ProgramStyle.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
@@ -54,18 +57,48 @@ bool OpenWithDesktop(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString AskFileName(QWidget *parent, const QString &filter, const QString &suffix)
+QString AskFileName(QWidget *parent, const QString &filter, const QString &suffix,
+                    const QString &proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("保存"), QString(), filter);
+    QFileDialog dialog(parent, QStringLiteral("保存"), QFileInfo(proposed).absolutePath(),
+                       filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
+    if (!proposed.isEmpty())
+        dialog.selectFile(QFileInfo(proposed).fileName());
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+// The folder the operator last exported to, proposed for the next export.
+QString &ExportFolder()
+{
+    static QString folder;
+    return folder;
 }
 } // namespace
 
 std::function<bool(const QString &)> TksDBGrid::OpenDocument = OpenWithDesktop;
-std::function<QString(QWidget *, const QString &, const QString &)>
+std::function<QString(QWidget *, const QString &, const QString &, const QString &)>
     TksDBGrid::AskSaveFileName = AskFileName;
+
+QString TksDBGrid::ProposedExportPath(const QString &suffix) const
+{
+    QString folder = ExportFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    // The window's own name: a bill window's title without its state.
+    QString name = window() ? window()->windowTitle().section(QStringLiteral(" - "), 0, 0)
+                            : QString();
+    name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("导出");
+    return QDir(folder).filePath(QStringLiteral("%1_%2.%3")
+                                     .arg(name.trimmed(),
+                                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                                          suffix));
+}
 
 TksDBGrid::TksDBGrid(QWidget *parent) : QTableView(parent)
 {
@@ -98,7 +131,7 @@ TksDBGrid::TksDBGrid(QWidget *parent) : QTableView(parent)
     // Rows of one height: the view never measures the rows it does not show.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(std::max(16, fontMetrics().height() + 4));
+    verticalHeader()->setDefaultSectionSize(std::max(16, TProgramStyle::RowHeight(font())));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -877,10 +910,11 @@ void TksDBGrid::SaveToExcelClick()
     CheckRight(Rights::DataExport);
     if (!CheckDataReady())
         return;
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString path = QDir(dir).filePath(
-        QStringLiteral("导出_%1.xlsx")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz"))));
+    const QString path = AskSaveFileName(this, QStringLiteral("Excel 工作簿 (*.xlsx)"),
+                                         QStringLiteral("xlsx"),
+                                         ProposedExportPath(QStringLiteral("xlsx")));
+    if (path.isEmpty())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         WriteXlsxFile(*DataSet(), VisibleExportColumns(*this), path);
@@ -889,9 +923,24 @@ void TksDBGrid::SaveToExcelClick()
         throw;
     }
     QApplication::restoreOverrideCursor();
-    if (!OpenDocument(path))
-        ShowInfo(QStringLiteral("没有找到可以打开Excel文档的程序, 文件已导出到:\r\n%1")
-                     .arg(QDir::toNativeSeparators(path)));
+    ExportFolder() = QFileInfo(path).absolutePath();
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (MessageLayer().Choose(QStringLiteral("导出成功, 文件已保存到:\r\n%1").arg(shown),
+                                  {QStringLiteral("打开文件"), QStringLiteral("打开所在文件夹"),
+                                   QStringLiteral("关闭")})) {
+    case 0:
+        if (!OpenDocument(path))
+            ShowInfo(QStringLiteral("没有找到可以打开Excel文档的程序, 文件已保存到:\r\n%1")
+                         .arg(shown));
+        break;
+    case 1:
+        if (!OpenDocument(QFileInfo(path).absolutePath()))
+            ShowInfo(QStringLiteral("无法打开文件夹:\r\n%1")
+                         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        break;
+    default:
+        break;
+    }
 }
 
 void TksDBGrid::SaveToHtmlClick()
@@ -900,7 +949,8 @@ void TksDBGrid::SaveToHtmlClick()
     if (!DataSet() || !DataSet()->Active())
         return;
     const QString path = AskSaveFileName(this, QStringLiteral("网页文件(*.htm *.html)"),
-                                         QStringLiteral("html"));
+                                         QStringLiteral("html"),
+                                         ProposedExportPath(QStringLiteral("html")));
     if (path.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -911,6 +961,7 @@ void TksDBGrid::SaveToHtmlClick()
         throw;
     }
     QApplication::restoreOverrideCursor();
+    ExportFolder() = QFileInfo(path).absolutePath();
     if (MessageLayer().Ask(TMessageLayer::Kind::Confirm,
                            QStringLiteral("导出成功,是否现在就打开?")))
         OpenDocument(path);

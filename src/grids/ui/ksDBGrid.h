@@ -100,9 +100,14 @@ public:
 
     // Opens a written file with the desktop's program; replaceable by tests.
     static std::function<bool(const QString &path)> OpenDocument;
-    // Asks for a file name to write; replaceable by tests. Empty: cancelled.
+    // Asks for a file name to write, starting from a proposed one; replaceable by tests.
+    // Empty: cancelled.
     static std::function<QString(QWidget *parent, const QString &filter,
-                                 const QString &suffix)> AskSaveFileName;
+                                 const QString &suffix, const QString &proposed)>
+        AskSaveFileName;
+    // Where an export of this grid is proposed: the folder of the last export (else the
+    // documents folder) and the window's name with the day ("采购收货_20261212.xlsx").
+    QString ProposedExportPath(const QString &suffix) const;
 
     // For the delegate: the colours of a cell, then the owner's DrawColumnCell.
     virtual void CellStyle(const QModelIndex &index, QStyleOptionViewItem *option);
