@@ -32,6 +32,11 @@ void ApplyBuyLineDisplay(TBuydlSet &lines)
         lines.QtyFld->DisplayFormat = QtyFormat();
     if (lines.PriceFld->DisplayFormat.isEmpty())
         lines.PriceFld->DisplayFormat = PriceFormat();
+    // Amounts and prices without tax as the ones with it, never in exponent notation.
+    if (lines.PurePriceFld->DisplayFormat.isEmpty())
+        lines.PurePriceFld->DisplayFormat = PriceFormat();
+    if (lines.PureFundFld->DisplayFormat.isEmpty())
+        lines.PureFundFld->DisplayFormat = lines.FundFld->DisplayFormat;
     WareCaptions::Apply(*lines.DataSet());
 }
 

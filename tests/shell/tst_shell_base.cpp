@@ -4,12 +4,14 @@
 #include "shell/base/Forms.h"
 #include "shell/base/HelpViewer.h"
 #include "shell/base/Mall.h"
+#include "shell/base/WinFrm.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -176,6 +178,20 @@ private slots:
         QFETCH(QRect, frame);
         QTEST(FitInto(frame, QRect(0, 0, 1024, 740)), "fitted");
     }
+    // A list or bill window is kept above the main window that owns it: a window of the
+    // dialog type, transient for its owner, with the buttons of a normal window.
+    void winFrmStaysAboveItsOwner()
+    {
+        QWidget owner;
+        owner.show();
+        TWinFrm window(&owner, QStringLiteral("ListFrm"));
+        window.show();
+        QCOMPARE(window.windowType(), Qt::Dialog);
+        QCOMPARE(window.windowHandle()->transientParent(), owner.windowHandle());
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+        QVERIFY(!window.isModal());
+    }
+
     void windowOpensInsideTheScreen()
     {
         TaFrm form(nullptr, QStringLiteral("BigFrm"));

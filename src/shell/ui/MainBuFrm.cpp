@@ -176,8 +176,11 @@ TmainBuFrm::TmainBuFrm(QWidget *parent) : QMainWindow(parent)
     m_operatorLabel->setObjectName(QStringLiteral("OperatorLabel"));
     m_databaseLabel = new QLabel(this);
     m_databaseLabel->setObjectName(QStringLiteral("DatabaseLabel"));
-    statusBar()->addWidget(m_operatorLabel);
-    statusBar()->addWidget(m_databaseLabel, 1);
+    // Permanent: the hints of menu items, shown in the same bar, do not hide them.
+    for (QLabel *label : {m_operatorLabel, m_databaseLabel}) {
+        label->setContentsMargins(6, 0, 12, 0);
+        statusBar()->addPermanentWidget(label);
+    }
     ShowStatus();
     resize(1024, 700);
     BuildToolsMenu();
@@ -395,8 +398,6 @@ void TmainBuFrm::FillWindowsMenu()
     }
     for (QWidget *window : windows) {
         QAction *item = m_windowsMenu->addAction(window->windowTitle());
-        item->setCheckable(true);
-        item->setChecked(window == QApplication::activeWindow());
         connect(item, &QAction::triggered, window, [window] { BringForward(window); });
     }
 }

@@ -573,6 +573,10 @@ private slots:
         QLineEdit *qty = ClickCell(*m_frm, 0, lines->QtyFld);
         QTest::keyClicks(qty, "1000000");
         QTest::keyClick(qty, Qt::Key_Down);
+        // The amount without tax shows as an amount, not as 1e+12 (a line added after the
+        // rate was typed carries no tax until the rate changes).
+        lines->DataSet()->SetRecNo(1);
+        QCOMPARE(lines->PureFundFld->DisplayText(), QStringLiteral("1000000000000.00"));
         SetQty(*m_frm, 2, 1);
         lines->DataSet()->Edit();
         lines->PriceFld->SetValue(0.01);
