@@ -4,6 +4,7 @@
 #include "data/Dialect.h"
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
+#include "data/Transaction.h"
 
 #include <QFile>
 #include <QHash>
@@ -241,17 +242,16 @@ bool TSchema::CreateDatabase(TDatabase &database, QString *error) const
                          .arg(existing.mid(0, 5).join(QStringLiteral(", ")));
         return false;
     }
-    database.BeginTrans();
     try {
+        TTransaction transaction(database);
         for (const QString &sql : CreateStatements(database.Dialect()))
             database.ExecCommand(sql);
         for (const QString &sql : Rows)
             database.ExecCommand(sql);
         for (const TRowProvider &provider : RowProviders())
             provider(database);
-        database.CommitTrans();
+        transaction.Commit();
     } catch (const EOpenBuyError &e) {
-        database.RollbackTrans();
         if (error)
             *error = e.Message();
         return false;
