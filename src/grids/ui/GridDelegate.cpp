@@ -87,10 +87,9 @@ QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
         TNumberValidator *validator = TNumberValidator::ForField(*field, editor);
         editor->setValidator(validator);
         const QString caption = field->Label();
-        auto *self = const_cast<TGridDelegate *>(this);
-        connect(editor, &QLineEdit::inputRejected, self, [self, editor, validator, caption] {
+        connect(editor, &QLineEdit::inputRejected, editor, [this, editor, validator, caption] {
             if (validator->RefusedByLimits())
-                self->Refuse(editor, validator->LimitMessage(caption));
+                Refuse(editor, validator->LimitMessage(caption));
         });
     }
     // The first keystroke puts the row into its edit state, so that moving off the row
@@ -169,7 +168,7 @@ QVariant TGridDelegate::ValueOf(const TField *field, const QString &text)
     return text.isEmpty() && !field->IsString() ? QVariant() : QVariant(text);
 }
 
-void TGridDelegate::Refuse(QWidget *editor, const QString &message)
+void TGridDelegate::Refuse(QWidget *editor, const QString &message) const
 {
     if (m_refusing)
         return;
@@ -237,6 +236,6 @@ void TGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         model->setData(index, ValueOf(field, text));
     } catch (const EConvertError &error) {
         // The cell keeps its value; the view closes the editor as it always does.
-        const_cast<TGridDelegate *>(this)->Refuse(nullptr, error.Message());
+        Refuse(nullptr, error.Message());
     }
 }

@@ -44,9 +44,9 @@ private:
     bool DrawsButton(const QModelIndex &index) const;
     // The value a text stands for in a field: NULL for an empty (or unfinished) number.
     static QVariant ValueOf(const TField *field, const QString &text);
-    void Refuse(QWidget *editor, const QString &message);
+    void Refuse(QWidget *editor, const QString &message) const;
 
     TksDBGrid *m_grid;
     QPersistentModelIndex m_buttonDown;     // the cell whose button the mouse pressed
-    bool m_refusing = false;                // a refusal's message is up
+    mutable bool m_refusing = false;        // a refusal's message is up
 };
