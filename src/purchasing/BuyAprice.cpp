@@ -9,8 +9,6 @@
 #include "data/Utils.h"
 #include "masterdata/WareCaptions.h"
 
-TBuyAprice::TBuyAprice() : TBuyAprice(TheDatabase()) {}
-
 TBuyAprice::TBuyAprice(TDatabase &database)
     : m_database(database), m_where(new TBuyApriceWhere)
 {

@@ -10,7 +10,9 @@
 // system offers the same class-level operations (Load, Save, CheckDelete, Delete, Check,
 // PriorId, NextId, NewBill, Copy) on its record, which carries Id, Code, Billman and
 // CheckTime; a kind's window then only shows a record and collects one from its controls.
-template<class TBill2, class RBill>
+// Date names the record's business date, which the empty bill has none of (invoices:
+// &RInv::InvDate).
+template<class TBill2, class RBill, auto Date = &RBill::BizDate>
 class TBillFrmOf : public TBillFrm
 {
 public:
@@ -59,7 +61,7 @@ protected:
     void ShowEmpty() override
     {
         m_current = RBill();
-        m_current.BizDate = QVariant();
+        m_current.*Date = QVariant();
         Display(m_current);
     }
     int CurrentId() const override { return m_current.Id; }

@@ -21,10 +21,8 @@
 #include "shell/base/Mall.h"
 
 #include <QDateTimeEdit>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 // The goods attribute behind a line's WareS alias ("WareS04" → PartNo).
@@ -234,19 +232,7 @@ void TBuyBillFrm::AddLines()
     m_picker->SetSupplier(lkpClient1->SelectedId(), lkpClient1->SelectedName());
     m_picker->SetDept(lkpHouse1->SelectedId());
     m_picker->SetMode(TBuyPickerFrm::pmOrders);
-    PlacePicker();
-    m_picker->show();
-    m_picker->raise();
-    m_picker->activateWindow();
-}
-
-void TBuyBillFrm::PlacePicker()
-{
-    // At the bottom of the screen, a little right of this window, clear of its grid.
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
-    const QSize size = m_picker->frameGeometry().size().expandedTo(m_picker->sizeHint());
-    m_picker->move(x() + 150, area.top() + area.height() - size.height() - 30);
+    m_picker->ShowBeside(this);
 }
 
 void TBuyBillFrm::AddWare(const RWare &ware)
