@@ -17,6 +17,13 @@ bool LooksLikeMoney(const QString &name)
     return re.match(name).hasMatch();
 }
 
+bool LooksLikeQuantity(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("qty|数量"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
 bool IsNumber(const QVariant &v)
 {
     const int t = v.typeId();
@@ -67,6 +74,7 @@ QList<TReportField> TDataSetSource::Fields() const
         r.Numeric = f->IsNumeric();
         r.Money = f->DataType() == TFieldType::Currency
                || (f->DataType() == TFieldType::Float && LooksLikeMoney(f->FieldName));
+        r.Quantity = r.Numeric && !r.Money && LooksLikeQuantity(f->FieldName);
         r.Width = f->DisplayWidth > 0 ? f->DisplayWidth : (f->Size > 0 ? f->Size : 10);
         r.Format = f->DisplayFormat;
         fields.append(r);

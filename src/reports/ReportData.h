@@ -20,6 +20,7 @@ struct TReportField
     bool Visible = true;
     bool Numeric = false;
     bool Money = false;         // summed in the footers of the standard layouts
+    bool Quantity = false;      // a count of goods: summed there as well
     int Width = 10;             // characters
     QString Format;
 };

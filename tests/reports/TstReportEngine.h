@@ -18,6 +18,7 @@ private slots:
     void stretchedRow_data();
     void stretchedRow();
     void stretchedRowsBreakBeforeBottomMargin();
+    void standardBillWrapsAndTotals();
     void billPdfIsSearchable();
     void exports();
     void barcodes();

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "config/Operator.h"
+#include "data/Database.h"
 #include "data/Exceptions.h"
 #include "data/FileUseLock.h"
 #include "data/KeyValueSet.h"
@@ -11,7 +12,9 @@
 #include "shell/Startup.h"
 #include "shell/Windows.h"
 #include "shell/base/Mall.h"
+#include "shell/base/WinFrm.h"
 #include "shell/ui/ActionListView.h"
+#include "shell/ui/AppInfo.h"
 #include "shell/ui/Link.h"
 #include "shell/ui/MainBuFrm.h"
 #include "shell/ui/PubApplication.h"
@@ -21,8 +24,14 @@
 #include "shell/ui/ToolsFrm.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -33,6 +42,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -446,15 +456,117 @@ private slots:
         QVERIFY(TTipsFrm::DailyTipPrompt());
     }
 
+    // The whole text of the error box with its question; without an error-report window
+    // "是" leaves the description on the clipboard to be passed on.
     void errorHandler()
     {
         TScriptedMessageScope messages;
         HandleException(EAbort());
         QVERIFY(messages->Messages.isEmpty());
+        messages->Answers = {false, true};
+        const QString text =
+            QStringLiteral("\r\r\n非常抱歉,系统遇到如下异常:\r\n\r\nno such table: ware\r\n\r\n"
+                           "请参考相关异常说明,如果有必要点击\"是\"将此问题发送到我们的网站上!");
         HandleException(EDatabaseError(QStringLiteral("no such table: ware")));
         QCOMPARE(messages->Messages.size(), 1);
+        QCOMPARE(messages->LastText(), text);
+        QCOMPARE(messages->Messages.first().kind, TMessageLayer::Kind::Confirm);
+        HandleException(EDatabaseError(QStringLiteral("no such table: ware")));
+        QCOMPARE(messages->Messages.size(), 3);
+        QCOMPARE(messages->Messages.at(1).text, text);
+        QVERIFY(messages->LastText().contains(QStringLiteral("剪贴板")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("no such table: ware"));
+    }
+
+    // The splash gives way to the first dialog of the start-up (here the connection's).
+    void splashGivesWayToDialogs()
+    {
+        TScriptedMessageScope messages;
+        TStartup startup({});
+        bool splashBefore = false;
+        bool splashAfter = true;
+        startup.Connect = [&] {
+            splashBefore = startup.Splash() != nullptr;
+            QDialog dialog;
+            dialog.setWindowTitle(QStringLiteral("连接数据库"));
+            dialog.show();
+            splashAfter = startup.Splash() != nullptr;
+            return false;
+        };
+        QVERIFY(!startup.Start());
+        QVERIFY(splashBefore);
+        QVERIFY(!splashAfter);
+    }
+
+    // The toolkit speaks Chinese: calendar, dates and standard buttons; captions are left
+    // as the windows set them.
+    void chineseTexts()
+    {
+        SetProcessTexts();
+        InstallChineseTexts();
+        QCalendarWidget calendar;
+        QCOMPARE(calendar.locale().dayName(1), QStringLiteral("星期一"));
+        QCOMPARE(calendar.locale().standaloneMonthName(12), QStringLiteral("十二月"));
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        QVERIFY(QGuiApplication::applicationDisplayName() != AppTitle());
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    }
+
+    // The status bar names who works and on which database; the 窗口 menu lists the open
+    // windows and brings one forward; windows opened from the main window are its own.
+    void mainWindowKeepsItsWindowsInReach()
+    {
+        TTestDatabase db;
+        db.CreateFull();
+        TScriptedMessageScope messages;
+        TmainBuFrm form;
+        form.LoginDialogHook = LoginSa;
+        QVERIFY(form.DoLogin(false));
+        QCOMPARE(form.OperatorLabel()->text().section(u' ', 0, 1), QStringLiteral("操作员: sa"));
+        const QString where = TheDatabase().IsSqlServer()
+            ? QStringLiteral("数据库: 服务器 ")
+            : QStringLiteral("数据库: 单机文件 ") + QDir::toNativeSeparators(TheDatabase().DataSource());
+        QVERIFY2(form.DatabaseLabel()->text().startsWith(where),
+                 qPrintable(form.DatabaseLabel()->text()));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QWidget *opened = nullptr;
+        TheMall().Register(QStringLiteral("OpenWareList"), [&](QWidget *owner) {
+            auto *w = new TWinFrm(owner, QStringLiteral("WareListFrm"));
+            w->setWindowTitle(QStringLiteral("货物资料"));
+            w->show();
+            opened = w;
+        });
+        form.ExecuteAction(QStringLiteral("WareAction1"));
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        QCOMPARE(opened->windowHandle()->transientParent(), form.windowHandle());
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.FillWindowsMenu();
+        QCOMPARE(MenuTexts(form.WindowsMenu()), QStringList{"货物资料"});
+        form.WindowsMenu()->actions().first()->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        opened->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form.FillWindowsMenu();
+        QCOMPARE(MenuTexts(form.WindowsMenu()), QStringList{"(没有打开的窗口)"});
+        TheMall().Register(QStringLiteral("OpenWareList"), [](QWidget *) {});
+    }
+
+    // A tool whose program or file is gone says so instead of doing nothing.
+    void toolThatCannotOpenSaysWhy()
+    {
+        TScriptedMessageScope messages;
+        TLink link;
+        link.Title = QStringLiteral("报价单模板");
+        link.lpFile = QStringLiteral("/nonexistent/报价单.xls");
+        RunLink(link, nullptr);
         QCOMPARE(messages->LastText(),
-                 QStringLiteral("\r\n非常抱歉,系统遇到如下异常:\r\n\r\nno such table: ware"));
+                 QStringLiteral("\r\n没有找到工具\"报价单模板\"的程序或文件 /nonexistent/报价单.xls, "
+                                "请在\"设置工具...\"里修改.\t"));
     }
 
     void compaction()

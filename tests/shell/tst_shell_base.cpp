@@ -7,8 +7,14 @@
 #include "shell/base/Forms.h"
 #include "shell/base/HelpViewer.h"
 #include "shell/base/Mall.h"
+#include "shell/base/WinFrm.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -194,6 +200,80 @@ private slots:
             QCOMPARE(opened, 2);
         }
         TheOperator().Clear();
+    }
+
+    // Rows of lists, trees and drop-down lists are as tall as the Chinese characters in
+    // them, with the program's font: measured by the font's line height alone they overlap.
+    void rowsAsTallAsTheirCharacters()
+    {
+        InstallProgramLook();
+        const QString text = QStringLiteral("基本单位");
+        const int glyphs = QFontMetrics(ProgramFont()).boundingRect(text).height();
+        QListWidget list;
+        list.addItems({text, text});
+        QTreeWidget tree;
+        tree.addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
+        QComboBox editable;
+        editable.setEditable(true);
+        editable.addItems({text, text});
+        QComboBox dropDown;
+        dropDown.addItems({text, text});
+        for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(&list),
+                                        static_cast<QAbstractItemView *>(&tree),
+                                        editable.view(), dropDown.view()}) {
+            view->setFont(ProgramFont());
+            QVERIFY2(view->sizeHintForRow(0) >= glyphs + 2,
+                     qPrintable(QStringLiteral("%1: %2 for %3").arg(view->metaObject()->className())
+                                    .arg(view->sizeHintForRow(0)).arg(glyphs)));
+        }
+    }
+
+    // Every window fits the available area of the screen, title bar included.
+    void fitInto_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("fitted");
+        const QRect area(0, 0, 1024, 740);
+        QTest::newRow("inside") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 300);
+        QTest::newRow("designer too large") << QRect(300, 200, 1248, 852) << area;
+        QTest::newRow("title bar above") << QRect(100, -28, 388, 332)
+                                         << QRect(100, 0, 388, 332);
+        QTest::newRow("taller than the screen") << QRect(20, 10, 988, 792)
+                                                << QRect(20, 0, 988, 740);
+        QTest::newRow("off the right") << QRect(900, 500, 400, 300) << QRect(624, 440, 400, 300);
+    }
+    void fitInto()
+    {
+        QFETCH(QRect, frame);
+        QTEST(FitInto(frame, QRect(0, 0, 1024, 740)), "fitted");
+    }
+    // A list or bill window is kept above the main window that owns it: a window of the
+    // dialog type, transient for its owner, with the buttons of a normal window.
+    void winFrmStaysAboveItsOwner()
+    {
+        QWidget owner;
+        owner.show();
+        TWinFrm window(&owner, QStringLiteral("ListFrm"));
+        window.show();
+        QCOMPARE(window.windowType(), Qt::Dialog);
+        QCOMPARE(window.windowHandle()->transientParent(), owner.windowHandle());
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+        QVERIFY(!window.isModal());
+    }
+
+    void windowOpensInsideTheScreen()
+    {
+        TaFrm form(nullptr, QStringLiteral("BigFrm"));
+        form.PlaceAtCursorOnShow = false;
+        form.resize(1240, 820);
+        form.move(300, -40);
+        form.show();
+        const QRect area = form.screen()->availableGeometry();
+        QVERIFY2(area.contains(form.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(form.frameGeometry().x())
+                                .arg(form.frameGeometry().y()).arg(form.width())
+                                .arg(form.height())));
+        QVERIFY(form.geometry().top() >= area.top());
     }
 };
 

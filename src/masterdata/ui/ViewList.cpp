@@ -1,6 +1,7 @@
 #include "masterdata/ui/ViewList.h"
 
 #include "reports/ui/ReporterFrm.h"
+#include "shell/base/Mall.h"
 
 TImportWizard &ImportWizard()
 {
@@ -29,13 +30,16 @@ void IViewList::ImportItems(QWidget *owner)
         Refresh();
 }
 
+// A delete that bills stand in the way of: the list says so with the reason and keeps the row.
+// The data initialisation is pointed to only where the program has it.
 void ShowIntegrity(const QString &reason)
 {
+    const QString initialisation = TheMall().Has(WindowIds::InitData)
+        ? QStringLiteral("如果是初始使用，请选择“文件”菜单里的初始数据功能来清除. ")
+        : QString();
     ShowInfo(QStringLiteral("为了数据的完整性,现在不能删除该资料,因为有的单据中已引用了,"
-                            "除非先把相关的单据删除.\r\n"
-                            "如果是初始使用，请选择“文件”菜单里的初始数据功能来清除. "
-                            "系统描述如下:\r\n")
-             + reason);
+                            "除非先把相关的单据删除.\r\n")
+             + initialisation + QStringLiteral("系统描述如下:\r\n") + reason);
 }
 
 void TWareList::Refresh()

@@ -150,9 +150,15 @@ protected:
     // Puts the cursor into the field's cell of the current line.
     void FocusLineCell(const TField *field);
 
+    // A bill needs at least one line (the finder lists bills by their lines, so one without
+    // would be lost from sight): "明细不能为空,…" otherwise.
+    bool CheckLinesPresent();
     // The positions (1-based, grid order) of the lines without a quantity are named in one
     // box "明细表第 %s 数量不能为空"; true when every line has one.
     bool CheckLineQuantities(const TField *qty);
+    // Lines with a quantity below zero on a bill that counts them as they are: the operator
+    // confirms them (true) or goes back to the lines (false).
+    bool ConfirmNegativeQuantities(const TField *qty, const QString &kindName);
     // "对不起,保存操作失败,返回的提示如下:" and the text.
     static void ShowSaveFailure(const QString &error);
 

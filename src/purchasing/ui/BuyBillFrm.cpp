@@ -4,6 +4,7 @@
 #include "purchasing/BuyBillSums.h"
 #include "purchasing/BuyTypeSet.h"
 #include "purchasing/BuydlSet.h"
+#include "purchasing/LineLimits.h"
 #include "purchasing/ui/BuyFinderFrm.h"
 #include "purchasing/ui/BuyPickerFrm.h"
 #include "purchasing/ui/PurchasingLayouts.h"
@@ -74,6 +75,7 @@ void TBuyBillFrm::CreateHeader()
     edtTaxRate1 = new TksEdit(this);
     edtTaxRate1->SetEditType(TEditType::etInteger);
     edtTaxRate1->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtTaxRate1->SetLimits(0, LineLimits::MaxTaxRate, QStringLiteral("含税(%)"));
     lkpHouse1 = new TLookupCombo(MasterDecl<TDeptSet>(), this);
     lkpHouse1->Fill();
     lkpBuyman1 = new TLookupCombo(MasterDecl<TEmployeeSet>(), this);
@@ -125,6 +127,7 @@ void TBuyBillFrm::SetupGrid()
     m_lines->dlNoteFld->DisplayWidth = 16;
     for (TField *field : {m_lines->OrderCodeFld, m_lines->AppCodeFld, m_lines->PlanCodeFld})
         field->DisplayWidth = 11;
+    LineLimits::Apply(m_lines->QtyFld, m_lines->PriceFld);
     SetLineSet(m_lines->DataSet());
     for (TField *field : m_lines->WareSFld)
         DBGrid1->SetColumnReadOnly(field, true);
@@ -180,9 +183,16 @@ void TBuyBillFrm::Collect(RBuy &bill)
     bill.TotalFund = TBuyBill2::TotalOf(bill.Lines);
 }
 
-bool TBuyBillFrm::CheckLines(const RBuy &)
+bool TBuyBillFrm::CheckLines(const RBuy &bill)
 {
-    return CheckLineQuantities(m_lines->QtyFld);
+    if (!CheckLinesPresent() || !CheckLineQuantities(m_lines->QtyFld))
+        return false;
+    // A return has a type of its own; a negative quantity on an arrival is a slip more
+    // often than not.
+    TDataSet *types = m_types->DataSet();
+    const bool arrival = types->Locate(QStringLiteral("Id"), bill.TypeId)
+        && m_types->SignFld->AsInteger() > 0;
+    return !arrival || ConfirmNegativeQuantities(m_lines->QtyFld, bill.TypeName);
 }
 
 bool TBuyBillFrm::CheckLineDelete(QString &text)

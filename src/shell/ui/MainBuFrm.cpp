@@ -1,6 +1,7 @@
 #include "shell/ui/MainBuFrm.h"
 
 #include "config/Operator.h"
+#include "data/Database.h"
 #include "data/KeyValueSet.h"
 #include "data/Labels.h"
 #include "data/Messages.h"
@@ -21,12 +22,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -153,6 +156,16 @@ TmainBuFrm::TmainBuFrm(QWidget *parent) : QMainWindow(parent)
     layout->addWidget(ListView2);
     layout->addWidget(CreateBottom());
     setCentralWidget(central);
+    m_operatorLabel = new QLabel(this);
+    m_operatorLabel->setObjectName(QStringLiteral("OperatorLabel"));
+    m_databaseLabel = new QLabel(this);
+    m_databaseLabel->setObjectName(QStringLiteral("DatabaseLabel"));
+    // Permanent: the hints of menu items, shown in the same bar, do not hide them.
+    for (QLabel *label : {m_operatorLabel, m_databaseLabel}) {
+        label->setContentsMargins(6, 0, 12, 0);
+        statusBar()->addPermanentWidget(label);
+    }
+    ShowStatus();
     resize(1024, 700);
     BuildToolsMenu();
     RenameCaptions();
@@ -294,6 +307,9 @@ void TmainBuFrm::CreateMenus()
     });
     m_toolsMenu->addSeparator();
 
+    m_windowsMenu = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    connect(m_windowsMenu, &QMenu::aboutToShow, this, &TmainBuFrm::FillWindowsMenu);
+
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->addAction(QStringLiteral("帮助文件"), this, [this] { ShowHelpTopic("mainBu", this); });
     help->addAction(QStringLiteral("每日一贴"), this, [this] {
@@ -316,10 +332,77 @@ void TmainBuFrm::OpenShippedText(const QString &name)
 {
     const QString file = ProgramFile(name);
     if (!QFileInfo::exists(file)) {
-        ShowInfo(QStringLiteral("没有找到文件 %1.").arg(file));
+        ShowInfo(QStringLiteral("没有找到文件 %1.").arg(QDir::toNativeSeparators(file)));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        ShowInfo(QStringLiteral("本机没有可以打开文本文件的程序, 文件在:\r\n%1")
+                     .arg(QDir::toNativeSeparators(file)));
+}
+
+namespace {
+// The windows of the program an operator can bring forward: shown top-level windows with a
+// caption, not menus, tool tips or the splash.
+QList<QWidget *> OpenWindows(const QWidget *main)
+{
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != main && w->isVisible() && !w->windowTitle().isEmpty()
+            && (type == Qt::Window || type == Qt::Dialog))
+            windows << w;
+    }
+    return windows;
+}
+
+void BringForward(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void TmainBuFrm::FillWindowsMenu()
+{
+    m_windowsMenu->clear();
+    const QList<QWidget *> windows = OpenWindows(this);
+    if (windows.isEmpty()) {
+        m_windowsMenu->addAction(QStringLiteral("(没有打开的窗口)"))->setEnabled(false);
+        return;
+    }
+    for (QWidget *window : windows) {
+        QAction *item = m_windowsMenu->addAction(window->windowTitle());
+        connect(item, &QAction::triggered, window, [window] { BringForward(window); });
+    }
+}
+
+void TmainBuFrm::ShowStatus()
+{
+    const TOperator &op = TheOperator();
+    m_operatorLabel->setText(
+        op.LoginId.isEmpty()
+            ? QStringLiteral("操作员: 未登录")
+            : QStringLiteral("操作员: %1").arg(op.Name.isEmpty() || op.Name == op.LoginId
+                                                  ? op.LoginId
+                                                  : QStringLiteral("%1 (%2)").arg(op.LoginId,
+                                                                                  op.Name)));
+    const TDatabase &db = TheDatabase();
+    QString where;
+    if (db.ConnectionString().isEmpty())
+        where = QStringLiteral("未连接");
+    else if (db.IsSqlServer())
+        where = QStringLiteral("服务器 %1%2 上的 %3")
+                    .arg(db.DataSource(),
+                         db.ConnectionProperty(QStringLiteral("Port")).isEmpty()
+                             ? QString()
+                             : u':' + db.ConnectionProperty(QStringLiteral("Port")),
+                         db.ConnectionProperty(QStringLiteral("Initial Catalog")));
+    else
+        where = QStringLiteral("单机文件 %1").arg(QDir::toNativeSeparators(db.DataSource()));
+    m_databaseLabel->setText(QStringLiteral("数据库: %1").arg(where));
+    m_databaseLabel->setToolTip(m_databaseLabel->text());
 }
 
 void TmainBuFrm::BuildToolsMenu()
@@ -505,6 +588,7 @@ bool TmainBuFrm::DoLogin(bool atStartup)
     if (!ok)
         return false;
     m_loginId = TheOperator().LoginId;
+    ShowStatus();
     QString menus = GetOperatorMenus(m_loginId);
     if (menus.trimmed().isEmpty())
         menus = DefaultLayout();
@@ -542,9 +626,14 @@ void TmainBuFrm::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     // Every other window first; each may ask its own questions, the exit goes on anyway.
+    // A window that asks is brought forward first, so that the operator sees what it asks
+    // about.
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != this && window->isVisible())
+        if (window != this && window->isVisible()) {
+            if (OpenWindows(this).contains(window))
+                BringForward(window);
             window->close();
+        }
     QApplication::processEvents();
     hide();
     SaveDesktop();

@@ -54,6 +54,13 @@ public:
     QLabel *Label9;
     QMenu *ToolsMenu() const { return m_toolsMenu; }
     QMenu *PopupMenu1() const { return m_popup; }
+    // "窗口": one item per open window of the program; choosing it brings that window forward.
+    QMenu *WindowsMenu() const { return m_windowsMenu; }
+    void FillWindowsMenu();
+    // The status bar: who is logged in, and the database in use.
+    QLabel *OperatorLabel() const { return m_operatorLabel; }
+    QLabel *DatabaseLabel() const { return m_databaseLabel; }
+    void ShowStatus();
 
     static const QStringList &DesktopActionNames();
     // The arrangement of an operator who has never placed an icon.
@@ -77,6 +84,9 @@ private:
 
     QHash<QString, QAction *> m_actions;
     QMenu *m_toolsMenu = nullptr;
+    QMenu *m_windowsMenu = nullptr;
+    QLabel *m_operatorLabel = nullptr;
+    QLabel *m_databaseLabel = nullptr;
     QMenu *m_popup = nullptr;
     TPictureButton *m_buyButton = nullptr;
     bool m_closing = false;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -31,9 +32,10 @@ std::unique_ptr<IViewList> MakeList(const QString &kind)
     return list;
 }
 
+// The data initialisation is not among the windows here, so the message does not send the
+// operator to it.
 const QString Integrity = QStringLiteral("为了数据的完整性,现在不能删除该资料,因为有的单据中已引用了,"
-                                         "除非先把相关的单据删除.\r\n如果是初始使用，请选择“文件”菜单里"
-                                         "的初始数据功能来清除. 系统描述如下:\r\n");
+                                         "除非先把相关的单据删除.\r\n系统描述如下:\r\n");
 } // namespace
 
 class TstListObjects : public QObject
@@ -175,6 +177,12 @@ private slots:
         QCOMPARE(messages->Messages.size(), 2);     // the confirmation, then the refusal
         QVERIFY2(messages->LastText().startsWith(QStringLiteral("\r\n") + Integrity),
                  qPrintable(messages->LastText()));
+        // The bills that refer to it by their captions only, no tables or columns.
+        const QString reasons = messages->LastText()
+                                    .section(QStringLiteral("引用了该记录:\r\n"), 1).chopped(1);
+        for (const QString &line : reasons.split(QStringLiteral("\r\n")))
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\p{Han}+$")).match(line).hasMatch(),
+                     qPrintable(line));
         QVERIFY(messages->LastText().contains(QStringLiteral("采购收货单")));
         QCOMPARE(Count(table), stored);
         QCOMPARE(data->RecordCount(), rows);

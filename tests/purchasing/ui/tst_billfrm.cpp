@@ -285,6 +285,7 @@ private slots:
         frm->edtTitle->setText(QStringLiteral("改过的标题"));
         frm->FailSave = true;
         messages->Choices = {TAnswer::Yes};
+        messages->Answers = {false};        // the error box's question: not passed on
         QVERIFY(!frm->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!frm.isNull());
