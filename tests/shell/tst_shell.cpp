@@ -533,11 +533,12 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QWidget *opened = nullptr;
-        TheMall().Register(QStringLiteral("OpenWareList"), [&](QWidget *owner) {
+        TheMall().Register(WindowIds::WareList, 0, [&](QWidget *owner) {
             auto *w = new TWinFrm(owner, QStringLiteral("WareListFrm"));
             w->setWindowTitle(QStringLiteral("货物资料"));
             w->show();
             opened = w;
+            return w;
         });
         form.ExecuteAction(QStringLiteral("WareAction1"));
         QVERIFY(opened);
@@ -553,7 +554,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         form.FillWindowsMenu();
         QCOMPARE(MenuTexts(form.WindowsMenu()), QStringList{"(没有打开的窗口)"});
-        TheMall().Register(QStringLiteral("OpenWareList"), [](QWidget *) {});
+        TheMall().Register(WindowIds::WareList, 0, [](QWidget *) { return nullptr; });
     }
 
     // A tool whose program or file is gone says so instead of doing nothing.

@@ -740,7 +740,13 @@ private slots:
         QCOMPARE(mall.LastOpened(), m_frm.data());
         QVERIFY(m_frm->isVisible());
         QCOMPARE(m_frm->State(), int(bsNew));
-        QCOMPARE(m_frm->pos(), maker.frameGeometry().topLeft() + QPoint(30, 30));
+        // Below the maker, moved left only as far as the screen makes it.
+        const QPoint below = maker.frameGeometry().topLeft() + QPoint(30, 30);
+        QCOMPARE(m_frm->pos().y(), below.y());
+        QVERIFY(m_frm->pos().x() == below.x()
+                || (m_frm->pos().x() < below.x()
+                    && m_frm->frameGeometry().right()
+                           <= m_frm->screen()->availableGeometry().right()));
         QCOMPARE(m_frm->lkpClient1->SelectedId(), 2);
         QCOMPARE(m_frm->Lines()->DataSet()->RecordCount(), 2);
         QCOMPARE(TUiFixture::Count(QStringLiteral("select count(*) from buy")), 0);

@@ -9,6 +9,7 @@
 #include "grids/ui/ksDateTimePicker.h"
 #include "grids/ui/ksEdit.h"
 #include "masterdata/ui/Lookups.h"
+#include "masterdata/ui/MasterDecl.h"
 #include "masterdata/ui/ViewList.h"
 #include "purchasing/BillStore.h"
 #include "purchasing/ui/BillFrmOf.h"
@@ -180,17 +181,17 @@ public:
     {
         m_lines.setParent(this);
         edtBizDate = new TksDateTimePicker(this);
-        lkpType = new TLookupCombo(TLookupKind::OrderTypes, this);
+        lkpType = new TLookupCombo(MasterDecl<TbuOrderTypeSet>(), this);
         lkpType->Fill();
         edtOldCode = new TksEdit(this);
-        lkpHouse = new TLookupCombo(TLookupKind::Depts, this);
+        lkpHouse = new TLookupCombo(MasterDecl<TDeptSet>(), this);
         lkpHouse->Fill();
-        lkpClient = new TLookupCombo(TLookupKind::Suppliers, this);
+        lkpClient = new TLookupCombo(MasterDecl<TSupplierSet>(), this);
         lkpClient->Fill();
         edtTaxRate = new TksEdit(this);
-        cmbPaymethod = new TLookupCombo(TLookupKind::PickList, this);
+        cmbPaymethod = new TLookupCombo(this);
         cmbPaymethod->FillPickList(plPayModes);
-        lkpBuyman = new TLookupCombo(TLookupKind::Employees, this);
+        lkpBuyman = new TLookupCombo(MasterDecl<TEmployeeSet>(), this);
         lkpBuyman->Fill();
         edtNote = new TksEdit(this);
         edtTimeLimit = new TksDateTimePicker(this, true);
