@@ -174,9 +174,14 @@ int main(int argc, char **argv)
     QList<int> parents;
     RWareCatas tree = BuildTree(parents);
     TWareCataSet::Renumber(tree, parents);
+    TWareCataSet stored;
+    const RWareCatas loaded = stored.LoadTree();
     QElapsedTimer t;
     t.start();
-    TWareCataSet::SaveTree(tree);
+    if (const TResult saved = TWareCataSet::SaveTree(tree, loaded); !saved) {
+        out << "tree not saved: " << saved.Text << Qt::endl;
+        return 1;
+    }
     out << QStringLiteral("save a tree of %1 categories: %2 ms").arg(tree.size())
                .arg(t.elapsed()) << Qt::endl;
     t.start();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -273,10 +274,29 @@ int TDatabase::Execute(const QString &sql, const TDBParameters &params,
     if (TryExecute(sql, params, blobParams, &affected, &failure))
         return affected;
     QString message = ProviderMessage(failure);
-    if (RecoverConnection(failure, repeatable, &message)
-        && TryExecute(sql, params, blobParams, &affected, &failure))
-        return affected;
-    throw EDatabaseError(message + QStringLiteral("\r\n") + sql);
+    const bool lost = m_dialect->ConnectionLost(m_db, failure);
+    if (RecoverConnection(failure, repeatable, &message)) {
+        if (TryExecute(sql, params, blobParams, &affected, &failure))
+            return affected;
+        throw Failed(failure, ProviderMessage(failure), sql);
+    }
+    // A lost connection is told by the recovery's message; nothing of this statement stands.
+    if (lost)
+        throw EDatabaseError(message + QStringLiteral("\r\n") + sql, TDbFailure::Connection,
+                             message);
+    throw Failed(failure, message, sql);
+}
+
+EDatabaseError TDatabase::Failed(const QSqlError &error, const QString &message,
+                                 const QString &sql) const
+{
+    // The server may quote the statement under its message ("LINE 1: insert into …"): the
+    // provider's text alone stops before it.
+    static const QRegularExpression quoted(QStringLiteral("\\n\\s*LINE \\d+:"));
+    const qsizetype cut = message.indexOf(quoted);
+    const QString provider = cut > 0 ? message.left(cut).trimmed() : message;
+    return EDatabaseError(sql.isEmpty() ? message : message + QStringLiteral("\r\n") + sql,
+                          m_dialect->Classify(error), provider);
 }
 
 bool TDatabase::RecoverConnection(const QSqlError &failure, bool repeatable, QString *message)
@@ -344,12 +364,15 @@ QSqlQuery &TDatabase::RunSelect(const QString &sql, const TDBParameters &params)
     if (QSqlQuery *q = TrySelect(sql, params, &failure))
         return *q;
     QString message = ProviderMessage(failure);
+    const bool lost = m_dialect->ConnectionLost(m_db, failure);
     if (RecoverConnection(failure, repeatable, &message)) {
         if (QSqlQuery *q = TrySelect(sql, params, &failure))
             return *q;
-        message = ProviderMessage(failure);
+        throw Failed(failure, ProviderMessage(failure), QString());
     }
-    throw EDatabaseError(message);
+    if (lost)
+        throw EDatabaseError(message, TDbFailure::Connection, message);
+    throw Failed(failure, message, QString());
 }
 
 void TDatabase::FinishSelect()
@@ -483,6 +506,24 @@ TRecordSet &TheLookupSet()
 {
     EnsureProcessObjects();
     return *s_lookupSet;
+}
+
+QString DatabaseErrorText(const EDatabaseError &error)
+{
+    switch (error.Failure()) {
+    case TDbFailure::Reference:
+        return QStringLiteral("引用的资料已被其他用户删除, 或仍被其他单据引用.");
+    case TDbFailure::Duplicate:
+        return QStringLiteral("与其他用户同时保存的数据重复 (编号或标识相同), 请重新保存.");
+    case TDbFailure::Busy:
+        return QStringLiteral("数据库正忙, 其他用户正在保存同样的数据, 请稍后再试.");
+    case TDbFailure::Connection:
+        // The recovery of the connection said what became of it.
+        return error.ProviderText();
+    case TDbFailure::Other:
+        break;
+    }
+    return QStringLiteral("数据库操作失败, 数据库的提示如下:\r\n") + error.ProviderText();
 }
 
 QString DeleteRefusedText(const QString &message)

@@ -104,6 +104,10 @@ private:
     // of the old one. True when the failed statement may run again (the operator is told);
     // otherwise message says what happened.
     bool RecoverConnection(const QSqlError &failure, bool repeatable, QString *message);
+    // The error of a failed statement: message, a line break and the statement (none: sql
+    // empty), told apart by the dialect.
+    EDatabaseError Failed(const QSqlError &error, const QString &message,
+                          const QString &sql) const;
     void DropPrepared();
 
     QString m_connectionName;
@@ -119,6 +123,10 @@ private:
 // The process-wide connection and the shared set for one-off lookups.
 TDatabase &TheDatabase();
 TRecordSet &TheLookupSet();
+
+// What a failed statement means to the operator, in the program's words and without the
+// statement: what happened and what to do.
+QString DatabaseErrorText(const EDatabaseError &error);
 
 // The standard refusal to delete a record that other tables refer to, with the driver's text.
 QString DeleteRefusedText(const QString &message);

@@ -176,6 +176,21 @@ void MonthFunc(sqlite3_context *c, int argc, sqlite3_value **argv) { DatePart(c,
 void DayFunc(sqlite3_context *c, int argc, sqlite3_value **argv) { DatePart(c, argc, argv, 8, 2); }
 } // namespace
 
+TDbFailure TSqliteDialect::Classify(const QSqlError &error) const
+{
+    // The driver hands over the primary result code; the message tells the constraints apart.
+    const QString text = error.databaseText();
+    const int code = error.nativeErrorCode().toInt();
+    if (text.contains(QLatin1String("FOREIGN KEY constraint failed")))
+        return TDbFailure::Reference;
+    if (text.contains(QLatin1String("UNIQUE constraint failed")))
+        return TDbFailure::Duplicate;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED
+        || text.contains(QLatin1String("database is locked")))
+        return TDbFailure::Busy;
+    return TDbFailure::Other;
+}
+
 void TSqliteDialect::Open(QSqlDatabase &db, const QString &connectionString) const
 {
     const QString file = ConnectionStringProperty(connectionString, QStringLiteral("Data Source"));
@@ -201,6 +216,9 @@ void TSqliteDialect::Configure(QSqlDatabase &db) const
     // A file that is not a database opens fine and fails at the first read: read now.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
+        throw EDatabaseError(q.lastError().text());
+    // References are checked only where a connection asks for it, and on every one.
+    if (!q.exec(QStringLiteral("pragma foreign_keys=on")))
         throw EDatabaseError(q.lastError().text());
     // The reports read the arrival lines more than once per query; with the default 2 MB page
     // cache every pass goes back to the file system. At most 64 MB, taken as pages are read.
@@ -300,6 +318,25 @@ QString TPostgresDialect::ServerNowSql() const
     return QStringLiteral("select localtimestamp(0)");
 }
 
+TDbFailure TPostgresDialect::Classify(const QSqlError &error) const
+{
+    // The driver hands over the SQLSTATE of the failed statement.
+    const QString state = error.nativeErrorCode();
+    if (state == QLatin1String("23503"))
+        return TDbFailure::Reference;
+    if (state == QLatin1String("23505"))
+        return TDbFailure::Duplicate;
+    // Serialization failure, deadlock, lock not available, statement time-out.
+    for (const char *busy : {"40001", "40P01", "55P03", "57014"})
+        if (state == QLatin1String(busy))
+            return TDbFailure::Busy;
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+        return TDbFailure::Connection;
+    if (state.isEmpty() && error.type() == QSqlError::ConnectionError)
+        return TDbFailure::Connection;
+    return TDbFailure::Other;
+}
+
 void TPostgresDialect::Open(QSqlDatabase &db, const QString &connectionString) const
 {
     auto prop = [&](const char *name) {
@@ -375,6 +412,11 @@ QString TPostgresDialect::AutoKeyColumn(const QString &name) const
 QString TPostgresDialect::TranslateName(const QString &bracketed) const
 {
     return QuoteName(bracketed.mid(1, bracketed.size() - 2));
+}
+
+QString TPostgresDialect::KeyLockSql() const
+{
+    return QStringLiteral("select pg_advisory_xact_lock(:Space, :Key)");
 }
 
 QStringList TPostgresDialect::ExtraSchemaStatements() const

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlError;
 class TDatabase;
+enum class TDbFailure;
 
 // What differs between the single-user SQLite file and the PostgreSQL server.
 // Statements are written once; the dialect rewrites what it must (bracketed names,
@@ -33,6 +35,8 @@ public:
     virtual QString ServerNowSql() const = 0;
     // Values as they are bound: dates in their canonical text, flags as 0/1.
     virtual QVariant BindValue(const QVariant &value) const;
+    // What kind of refusal a failed statement's error is.
+    virtual TDbFailure Classify(const QSqlError &error) const = 0;
     // Sets up a newly opened connection (functions, time-outs); raises on failure.
     virtual void Configure(QSqlDatabase &db) const = 0;
     virtual void Open(QSqlDatabase &db, const QString &connectionString) const = 0;
@@ -46,6 +50,13 @@ public:
     virtual QString QuoteName(const QString &name) const = 0;
     // A key column the database numbers itself.
     virtual QString AutoKeyColumn(const QString &name) const = 0;
+    // Whether a table's definition carries its references (SQLite), or they are added when
+    // every table exists (PostgreSQL checks the referenced table at once).
+    virtual bool InlineReferences() const = 0;
+    // Locks the keys of one table until the transaction ends, so that max+1 read by two
+    // workstations at once cannot give both the same key (parameters :Space and :Key);
+    // empty where a writing transaction holds the whole database already (SQLite).
+    virtual QString KeyLockSql() const { return {}; }
     // Statements the schema adds after its tables (functions of the server).
     virtual QStringList ExtraSchemaStatements() const { return {}; }
     // What the engine's own checks find wrong with the connected database (damaged pages,
@@ -73,11 +84,13 @@ public:
     QString QtDriver() const override { return QStringLiteral("QSQLITE"); }
     QString DateLiteral(const QDate &date) const override;
     QString ServerNowSql() const override;
+    TDbFailure Classify(const QSqlError &error) const override;
     void Configure(QSqlDatabase &db) const override;
     void Open(QSqlDatabase &db, const QString &connectionString) const override;
     QString ColumnType(const TSchema::TColumn &column) const override;
     QString QuoteName(const QString &name) const override;
     QString AutoKeyColumn(const QString &name) const override;
+    bool InlineReferences() const override { return true; }
     QStringList IntegrityProblems(TDatabase &database, const QStringList &tables) const override;
     QString ListTablesSql() const override;
     QString ListColumnsSql(const QString &table) const override;
@@ -93,12 +106,15 @@ public:
     QString QtDriver() const override { return QStringLiteral("QPSQL"); }
     QString DateLiteral(const QDate &date) const override;
     QString ServerNowSql() const override;
+    TDbFailure Classify(const QSqlError &error) const override;
     void Configure(QSqlDatabase &db) const override;
     void Open(QSqlDatabase &db, const QString &connectionString) const override;
     bool ConnectionLost(const QSqlDatabase &db, const QSqlError &failure) const override;
     QString ColumnType(const TSchema::TColumn &column) const override;
     QString QuoteName(const QString &name) const override;
     QString AutoKeyColumn(const QString &name) const override;
+    bool InlineReferences() const override { return false; }
+    QString KeyLockSql() const override;
     QStringList ExtraSchemaStatements() const override;
     QStringList IntegrityProblems(TDatabase &database, const QStringList &tables) const override;
     QString ListTablesSql() const override;

@@ -5,8 +5,35 @@
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
 
+namespace {
+// Lock keys of every workstation agree: a fixed hash of the table's name, not Qt's seeded one.
+int TableHash(const QString &table)
+{
+    quint32 hash = 2166136261u;
+    for (const char c : table.toLower().toUtf8()) {
+        hash ^= quint8(c);
+        hash *= 16777619u;
+    }
+    return int(hash);
+}
+
+// The lock space of the program's key locks (two letters "OB"), apart from other users of
+// the server's advisory locks.
+constexpr int KeyLockSpace = 0x4f42;
+} // namespace
+
+void LockKeys(const QString &table, TDatabase &database)
+{
+    const QString sql = database.Dialect().KeyLockSql();
+    if (sql.isEmpty() || !database.InTransaction())
+        return;
+    database.ExecCommand(sql, {DBParam(QStringLiteral("Space"), KeyLockSpace),
+                               DBParam(QStringLiteral("Key"), TableHash(table))});
+}
+
 QString NextBillCode(const QString &prefix, const QString &table, TDatabase &database)
 {
+    LockKeys(table, database);
     // Both the search and the written code take the month from the server's clock, so
     // that two workstations whose clocks disagree at a month end number alike.
     const QString stem = prefix + database.ServerNow().toString(QStringLiteral("yyMM"));
@@ -30,6 +57,7 @@ QString NextBillCode(const QString &prefix, const QString &table, TDatabase &dat
 
 int NewId(const QString &table, const QString &keyField, TDatabase &database)
 {
+    LockKeys(table, database);
     TRecordSet set(database);
     set.OpenSQL(QStringLiteral("select max(%1) from %2").arg(keyField, table));
     return set.DataSet()->Field(0)->AsInteger() + 1;

@@ -9,8 +9,12 @@ struct TResult
 {
     bool Ok = true;
     QString Text;
+    // Refused because the stored record changed since it was read (another workstation saved,
+    // audited or deleted it): the window offers to read it again.
+    bool Outdated = false;
 
     static TResult Done() { return {}; }
     static TResult Fail(const QString &text) { return {false, text}; }
+    static TResult Stale(const QString &text) { return {false, text, true}; }
     explicit operator bool() const { return Ok; }
 };

@@ -4,11 +4,14 @@
 #include "data/Dialect.h"
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
+#include "data/TableCaptions.h"
 #include "data/Transaction.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 const TSchema::TColumn *TSchema::TTable::FindColumn(const QString &name) const
 {
@@ -19,6 +22,27 @@ const TSchema::TColumn *TSchema::TTable::FindColumn(const QString &name) const
 }
 
 namespace {
+QString KeyOf(const TSchema::TTable &table)
+{
+    for (const TSchema::TColumn &c : table.Columns)
+        if (c.Key)
+            return c.Name;
+    return QStringLiteral("Id");
+}
+
+// " references t(Key)": the delete of a record that rows still name is refused.
+QString ReferenceTarget(const TDialect &dialect, const TSchema::TReference &r)
+{
+    return QStringLiteral(" references %1(%2)")
+        .arg(dialect.QuoteName(r.RefTable), dialect.QuoteName(r.RefKey));
+}
+
+QString ReferenceClause(const TDialect &dialect, const TSchema::TReference &r)
+{
+    return QStringLiteral(" constraint %1").arg(dialect.QuoteName(r.Name()))
+        + ReferenceTarget(dialect, r);
+}
+
 QString ReadResource(const QString &path)
 {
     QFile file(path);
@@ -128,11 +152,25 @@ TSchema TSchema::Parse(const QString &text, const QString &rowsText)
                 column.NotNull = true;
             else if (flag == u"default" && w + 1 < words.size())
                 column.Default = words[++w];
+            else if (flag == u"ref" && w + 1 < words.size())
+                column.Ref = words[++w];
             else
                 throw EDatabaseError(QStringLiteral("数据库定义第 %1 行: 未知标记 %2")
                                          .arg(lineNo).arg(flag));
         }
         table.Columns.append(column);
+    }
+    for (const TTable &table : schema.Tables) {
+        for (const TColumn &c : table.Columns) {
+            if (c.Ref.isEmpty())
+                continue;
+            const TTable *target = schema.FindTable(c.Ref);
+            const bool keyed = target && std::any_of(target->Columns.begin(),
+                target->Columns.end(), [](const TColumn &k) { return k.Key; });
+            if (!keyed)
+                throw EDatabaseError(QStringLiteral("数据库定义: %1.%2 引用的表 %3 不存在或没有主键")
+                                         .arg(table.Name, c.Name, c.Ref));
+        }
     }
     schema.Rows = SplitStatements(rowsText);
     return schema;
@@ -179,6 +217,9 @@ QStringList TSchema::CreateStatements(const TDialect &dialect) const
                 def += QStringLiteral(" not null");
             if (!c.Default.isEmpty())
                 def += QStringLiteral(" default ") + c.Default;
+            if (!c.Ref.isEmpty() && dialect.InlineReferences())
+                def += ReferenceClause(dialect, TReference{table.Name, c.Name, c.Ref,
+                                                           KeyOf(*FindTable(c.Ref))});
             defs.append(def);
             if (c.Key && !c.Auto)
                 keys.append(dialect.QuoteName(c.Name));
@@ -208,8 +249,71 @@ QStringList TSchema::CreateStatements(const TDialect &dialect) const
                                        quoted.join(QStringLiteral(", "))));
         }
     }
+    statements += ReferenceStatements(dialect);
     statements += dialect.ExtraSchemaStatements();
     return statements;
+}
+
+QString TSchema::TReference::Name() const
+{
+    return QStringLiteral("fk_%1_%2").arg(Table, Column).toLower();
+}
+
+QList<TSchema::TReference> TSchema::References() const
+{
+    QList<TReference> references;
+    for (const TTable &table : Tables)
+        references += ReferencesOf(table.Name);
+    return references;
+}
+
+QList<TSchema::TReference> TSchema::ReferencesOf(const QString &table) const
+{
+    QList<TReference> references;
+    const TTable *t = FindTable(table);
+    if (!t)
+        return references;
+    for (const TColumn &c : t->Columns)
+        if (!c.Ref.isEmpty())
+            references.append({t->Name, c.Name, c.Ref, KeyOf(*FindTable(c.Ref))});
+    return references;
+}
+
+QStringList TSchema::ReferenceStatements(const TDialect &dialect) const
+{
+    QStringList statements;
+    if (dialect.InlineReferences())
+        return statements;
+    for (const TReference &r : References())
+        statements.append(QStringLiteral("alter table %1 add constraint %2 foreign key (%3)%4")
+                              .arg(dialect.QuoteName(r.Table), dialect.QuoteName(r.Name()),
+                                   dialect.QuoteName(r.Column),
+                                   ReferenceTarget(dialect, r)));
+    return statements;
+}
+
+QStringList TSchema::BrokenReferences(TDatabase &database, int limit) const
+{
+    QStringList broken;
+    const QStringList existing = ExistingTables(database);
+    for (const TReference &r : References()) {
+        if (broken.size() >= limit)
+            break;
+        if (!existing.contains(r.Table.toLower()) || !existing.contains(r.RefTable.toLower()))
+            continue;
+        const TTable *table = FindTable(r.Table);
+        const QString key = KeyOf(*table);
+        TRecordSet set(database);
+        set.OpenSQL(QStringLiteral("select t.%1, t.%2 from %3 t where t.%2>0 and not exists"
+                                   "(select 1 from %4 r where r.%5=t.%2) order by t.%1")
+                        .arg(key, r.Column, r.Table, r.RefTable, r.RefKey));
+        for (TDataSet *d = set.DataSet(); !d->Eof() && broken.size() < limit; d->Next())
+            broken.append(QStringLiteral("%1 %2 %3=%4: %5=%6, %7不存在")
+                              .arg(TableCaption(r.Table), r.Table, key, d->Field(0)->AsString(),
+                                   r.Column, d->Field(1)->AsString(),
+                                   TableCaption(r.RefTable)));
+    }
+    return broken;
 }
 
 QStringList TSchema::ExistingTables(TDatabase &database)

@@ -27,6 +27,7 @@ public:
         bool Unique = false;
         bool NotNull = false;
         QString Default;
+        QString Ref;                    // the table whose key the column holds ("supplier")
     };
     struct TTable
     {
@@ -48,6 +49,28 @@ public:
     bool FindColumnType(const QString &column, TColumnType *type) const;
 
     QStringList CreateStatements(const TDialect &dialect) const;
+
+    // A column that holds the key of another table: the database refuses a row that names a
+    // missing record, and the delete of a record that a row still names.
+    struct TReference
+    {
+        QString Table;
+        QString Column;
+        QString RefTable;
+        QString RefKey;
+        QString Name() const;           // of the constraint: "fk_buy_supplierid"
+    };
+    QList<TReference> References() const;
+    // The references of one table, by its columns.
+    QList<TReference> ReferencesOf(const QString &table) const;
+    // "alter table … add constraint …" of every reference where the dialect adds them after
+    // the tables (PostgreSQL: a table may name one created after it); empty where the table
+    // definitions carry them (SQLite).
+    QStringList ReferenceStatements(const TDialect &dialect) const;
+    // The rows of the connected database that name a missing record ("采购收货单明细 buydl
+    // dlId=12: WareId=40, 货品不存在"), at most limit of them; a key of 0 or less counts as
+    // none. Empty when every reference holds.
+    QStringList BrokenReferences(TDatabase &database, int limit = 50) const;
 
     // Tables of the connected database (lower case).
     static QStringList ExistingTables(TDatabase &database);

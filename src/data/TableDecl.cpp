@@ -66,6 +66,7 @@ void TTableDecl::AddColumn(TColumnDecl column)
 void TTableDecl::MakeStatements()
 {
     QStringList inserted, insertParams, updated, selected, rowParams;
+    m_version.clear();
     for (const TColumnDecl &c : m_columns) {
         if (c.Stored()) {
             selected << c.Column;
@@ -73,6 +74,13 @@ void TTableDecl::MakeStatements()
         }
         if (c.Name == m_key)
             continue;
+        if (c.Mode == TWriteMode::Version) {
+            m_version = c.Column;
+            inserted << c.Column;
+            insertParams << QStringLiteral("1");
+            updated << QStringLiteral("%1=coalesce(%1,0)+1").arg(c.Column);
+            continue;
+        }
         if (c.Mode == TWriteMode::Always || c.Mode == TWriteMode::OnInsert) {
             inserted << c.Column;
             insertParams << u':' + c.Name;
@@ -87,6 +95,8 @@ void TTableDecl::MakeStatements()
                       .arg(m_table, inserted.join(u','), insertParams.join(u','));
     m_updateSql = QStringLiteral("update %1 set %2 where %3=:%4")
                       .arg(m_table, updated.join(u','), key, m_key);
+    if (!m_version.isEmpty())
+        m_updateSql += QStringLiteral(" and coalesce(%1,0)=:%1").arg(m_version);
     m_selectList = selected.join(u',');
     m_rowInsertSql = QStringLiteral("insert into %1(%2)values(%3)")
                          .arg(m_table, m_selectList, rowParams.join(u','));
@@ -140,6 +150,10 @@ QStringList TTableDecl::SchemaProblems(const TSchema &schema) const
             problems << QStringLiteral("%1.%2: 表中没有这一列").arg(m_table, c.Name);
         else if (!Compatible(c.Type, column->Type))
             problems << QStringLiteral("%1.%2: 类型与表中的列不符").arg(m_table, c.Name);
+        // The database refuses 0 where a record is meant: such a column stores 0 as null.
+        else if (!column->Ref.isEmpty() && c.Rule != TNullRule::Link)
+            problems << QStringLiteral("%1.%2: 引用 %3 的列须声明为链接 (0 存为空)")
+                            .arg(m_table, c.Name, column->Ref);
     }
     return problems;
 }

@@ -35,6 +35,7 @@ enum class TWriteMode {
     OnInsert,   // set once (the author of a bill)
     Never,      // a stored column only read here (written by its own operation: the audit)
     Joined,     // not a column of the table: a display column of the joined select
+    Version,    // the row's version: 1 on insert, raised by every update, which it guards
 };
 
 // How a column shows in a typed set that declares its fields from the table.
@@ -83,8 +84,13 @@ public:
 
     // "insert into t(a,b,Key)values(:a,:b,:Key)": the columns written on insert.
     const QString &InsertSql() const { return m_insertSql; }
-    // "update t set a=:a,b=:b where Key=:Key": the columns written always.
+    // "update t set a=:a,b=:b where Key=:Key": the columns written always. A versioned table
+    // also raises the version and matches only the version the record was read with:
+    // "…,RowVer=coalesce(RowVer,0)+1 where Key=:Key and coalesce(RowVer,0)=:RowVer".
     const QString &UpdateSql() const { return m_updateSql; }
+    // The version column ("RowVer") of a table whose rows windows edit; empty when none.
+    const QString &VersionColumn() const { return m_version; }
+    bool Versioned() const { return !m_version.isEmpty(); }
     // An insert of every stored column, those only read here included: a row written as a
     // whole (demonstration data, a row copied from elsewhere).
     const QString &RowInsertSql() const { return m_rowInsertSql; }
@@ -117,6 +123,7 @@ private:
     QString m_updateSql;
     QString m_rowInsertSql;
     QString m_selectList;
+    QString m_version;
 };
 
 // The conversions between record members and stored values, one set per member type.
@@ -203,6 +210,19 @@ public:
     {
         Add(key, TNullRule::Key, TWriteMode::Always, member, keyShow);
         columns(*this);
+        // A record that carries the version it was read with is saved only over that version.
+        if constexpr (HasVersion)
+            Add("RowVer", TNullRule::Plain, TWriteMode::Version, &R::RowVer,
+                {-1, nullptr, false});
+    }
+
+    static constexpr bool HasVersion = requires(R r) { r.RowVer; };
+
+    // After its insert (insert) or update was written: the record holds the stored version.
+    void Wrote(R &record, bool insert) const
+    {
+        if constexpr (HasVersion)
+            record.RowVer = insert ? 1 : record.RowVer + 1;
     }
 
     // Columns by rule; a TElement in place of the member maps one array element.
@@ -273,7 +293,8 @@ public:
     TDBParameters Params(const R &record, bool insert) const
     {
         return ParamsOf(record, [insert](TWriteMode mode) {
-            return mode == TWriteMode::Always || (insert && mode == TWriteMode::OnInsert);
+            return mode == TWriteMode::Always || (insert && mode == TWriteMode::OnInsert)
+                || (!insert && mode == TWriteMode::Version);
         });
     }
     // The parameters of RowInsertSql.

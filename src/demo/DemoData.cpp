@@ -325,6 +325,12 @@ void Require(bool saved, const QString &what)
     if (!saved)
         throw EOpenBuyError(QStringLiteral("演示数据没有保存: %1").arg(what));
 }
+
+void Require(const TResult &saved, const QString &what)
+{
+    if (!saved)
+        throw EOpenBuyError(QStringLiteral("演示数据没有保存: %1\r\n%2").arg(what, saved.Text));
+}
 } // namespace
 
 void TDemoData::FillUnitsBanksDepts()
@@ -399,7 +405,8 @@ void TDemoData::FillCategories()
     }
     QString message;
     Require(TWareCataSet::Renumber(tree, parents, &message), message);
-    Require(TWareCataSet::SaveTree(tree), QStringLiteral("货品分类"));
+    TWareCataSet stored;
+    Require(TWareCataSet::SaveTree(tree, stored.LoadTree()), QStringLiteral("货品分类"));
     for (TLeafInfo &leaf : m_leaves)
         leaf.CataId = tree[leaf.Category].Id;
     // Every category of a top-level branch has the branch's buyer.
@@ -408,7 +415,8 @@ void TDemoData::FillCategories()
     for (int i = 0; i < tree.size(); ++i) {
         if (Categories[i].Depth == 0)
             ++top;
-        assigns << RCataAssign{tree[i].Code, m_buyers.value(top % m_buyers.size())};
+        assigns << RCataAssign{tree[i].Code, m_buyers.value(top % m_buyers.size()),
+                               tree[i].RowVer};
     }
     Require(TCataAssignSet::SaveAssignments(assigns), QStringLiteral("分类采购员"));
 }

@@ -7,27 +7,35 @@
 RCataAssigns TCataAssignSet::LoadAssignments()
 {
     TRecordSet set;
-    set.OpenSQL(QStringLiteral("select Code, BuymanId from wareclass"));
+    set.OpenSQL(QStringLiteral("select Code, BuymanId, RowVer from wareclass"));
     RCataAssigns out;
     TDataSet *d = set.DataSet();
     for (d->First(); !d->Eof(); d->Next())
-        out.append({d->Field(0)->AsString(), OptInt(d->Field(1))});
+        out.append({d->Field(0)->AsString(), OptInt(d->Field(1)), d->Field(2)->AsInteger()});
     return out;
 }
 
-bool TCataAssignSet::SaveAssignments(const RCataAssigns &assigns)
+TResult TCataAssignSet::SaveAssignments(const RCataAssigns &assigns)
 {
     TDatabase &db = TheDatabase();
-    TTransaction trans(db);
-    for (const RCataAssign &a : assigns) {
-        if (db.ExecSQL(QStringLiteral("update wareclass set BuymanId=:BuymanId where Code=:Code"),
-                       {DBParam(QStringLiteral("BuymanId"), Nullable(a.BuymanId)),
-                        DBParam(QStringLiteral("Code"), a.Code)})
-            != 1)
-            return false;
+    try {
+        TTransaction trans(db);
+        for (const RCataAssign &a : assigns) {
+            // The buyer is no part of the tree's version: the tree editor is not refused for it.
+            if (db.ExecSQL(QStringLiteral("update wareclass set BuymanId=:BuymanId "
+                                          "where Code=:Code and coalesce(RowVer,0)=:RowVer"),
+                           {DBParam(QStringLiteral("BuymanId"), Nullable(a.BuymanId)),
+                            DBParam(QStringLiteral("Code"), a.Code),
+                            DBParam(QStringLiteral("RowVer"), a.RowVer)})
+                != 1)
+                return TResult::Stale(
+                    QStringLiteral("货品类别已被其他用户修改, 请刷新后再保存."));
+        }
+        trans.Commit();
+    } catch (const EDatabaseError &e) {
+        return TResult::Fail(DatabaseErrorText(e));
     }
-    trans.Commit();
-    return true;
+    return TResult::Done();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/QuerySet.h"
+#include "data/Result.h"
 #include "masterdata/EmployeeSet.h"
 
 #include <optional>
@@ -10,6 +11,7 @@ struct RCataAssign
 {
     QString Code;
     std::optional<int> BuymanId;
+    int RowVer = 0;         // the category's version when read: its code meant it then
 };
 using RCataAssigns = QList<RCataAssign>;
 
@@ -18,9 +20,10 @@ class TCataAssignSet : public TQuerySet
     Q_OBJECT
 public:
     static RCataAssigns LoadAssignments();
-    // Writes every assignment in one transaction; false, with nothing written, when a code
-    // names no category.
-    static bool SaveAssignments(const RCataAssigns &assigns);
+    // Writes every assignment in one transaction. Refused as outdated, with nothing written,
+    // when a code names no category or another category than when it was read (the tree was
+    // saved elsewhere since, which renumbers the codes).
+    static TResult SaveAssignments(const RCataAssigns &assigns);
     // The buyer of the goods item's category.
     static bool BuyerOfWare(int wareId, REmployee &buyer);
     // The employee linked to an operator's login.

@@ -37,14 +37,14 @@ bool TDeptSet::Check(const RDept &data, QString *message)
     return false;
 }
 
-bool TDeptSet::Save(RDept &data)
+TResult TDeptSet::Save(RDept &data)
 {
     return Table().Save(Decl(), data, data.Id);
 }
 
-bool TDeptSet::Delete(int id, QString *error)
+TResult TDeptSet::Delete(int id)
 {
-    return Table().Delete(id, {}, error);
+    return Table().Delete(id);
 }
 
 bool TDeptSet::GetById(int id, RDept &data)

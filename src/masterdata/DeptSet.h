@@ -10,6 +10,7 @@ struct RDept
     QString Tel;
     QString Addr;
     QString Note;
+    int RowVer = 0;                     // the stored version it was read at
     void Clear() { *this = RDept(); }
 };
 using RDepts = QList<RDept>;
@@ -29,7 +30,7 @@ public:
     static const TRecordDecl<RDept> &Decl();
     static const TMasterTable &Table();
     static bool Check(const RDept &data, QString *message);
-    static bool Save(RDept &data);
-    static bool Delete(int id, QString *error = nullptr);
+    static TResult Save(RDept &data);
+    static TResult Delete(int id);
     static bool GetById(int id, RDept &data);
 };

@@ -38,18 +38,17 @@ bool TEmployeeSet::Check(const REmployee &data, QString *message)
     return false;
 }
 
-bool TEmployeeSet::Save(REmployee &data)
+TResult TEmployeeSet::Save(REmployee &data)
 {
     return Table().Save(Decl(), data, data.Id);
 }
 
-bool TEmployeeSet::Delete(int id, QString *error)
+TResult TEmployeeSet::Delete(int id)
 {
     return Table().Delete(
         id,
         {QStringLiteral("update [operator] set EmployeeId=null where EmployeeId=:Id"),
-         QStringLiteral("update wareclass set BuymanId=null where BuymanId=:Id")},
-        error);
+         QStringLiteral("update wareclass set BuymanId=null where BuymanId=:Id")});
 }
 
 bool TEmployeeSet::GetById(int id, REmployee &data)

@@ -11,6 +11,7 @@ struct REmployee
     QString Tel;
     QString Addr;
     QString Note;
+    int RowVer = 0;                     // the stored version it was read at
     void Clear() { *this = REmployee(); }
 };
 using REmployees = QList<REmployee>;
@@ -31,8 +32,8 @@ public:
     static const TMasterTable &Table();
     // "名称不能为空" when the name is blank.
     static bool Check(const REmployee &data, QString *message);
-    static bool Save(REmployee &data);
+    static TResult Save(REmployee &data);
     // Also detaches the operator account and the categories the employee buys for.
-    static bool Delete(int id, QString *error = nullptr);
+    static TResult Delete(int id);
     static bool GetById(int id, REmployee &data);
 };

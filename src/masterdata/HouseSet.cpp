@@ -35,14 +35,14 @@ bool THouseSet::Check(const RHouse &data, QString *message)
     return false;
 }
 
-bool THouseSet::Save(RHouse &data)
+TResult THouseSet::Save(RHouse &data)
 {
     return Table().Save(Decl(), data, data.Id);
 }
 
-bool THouseSet::Delete(int id, QString *error)
+TResult THouseSet::Delete(int id)
 {
-    return Table().Delete(id, {}, error);
+    return Table().Delete(id);
 }
 
 bool THouseSet::GetById(int id, RHouse &data)

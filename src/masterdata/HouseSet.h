@@ -10,6 +10,7 @@ struct RHouse
     QString Mgr;
     QString Tel;
     QString Note;
+    int RowVer = 0;                     // the stored version it was read at
     void Clear() { *this = RHouse(); }
 };
 using RHouses = QList<RHouse>;
@@ -28,7 +29,7 @@ public:
     static const TRecordDecl<RHouse> &Decl();
     static const TMasterTable &Table();
     static bool Check(const RHouse &data, QString *message);
-    static bool Save(RHouse &data);
-    static bool Delete(int id, QString *error = nullptr);
+    static TResult Save(RHouse &data);
+    static TResult Delete(int id);
     static bool GetById(int id, RHouse &data);
 };

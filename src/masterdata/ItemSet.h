@@ -9,6 +9,7 @@ struct RItem
     int Id = 0;
     QString Name;
     QString Note;
+    int RowVer = 0;                     // the stored version it was read at
     void Clear() { *this = RItem(); }
 };
 using RBank = RItem;
@@ -41,11 +42,8 @@ class TItemSetOf : public TItemSet
 {
 public:
     TItemSetOf() : TItemSet(Self::Table(), Self::Decl()) {}
-    static bool Save(RItem &data) { return Self::Table().Save(Self::Decl(), data, data.Id); }
-    static bool Delete(int id, QString *error = nullptr)
-    {
-        return Self::Table().Delete(id, {}, error);
-    }
+    static TResult Save(RItem &data) { return Self::Table().Save(Self::Decl(), data, data.Id); }
+    static TResult Delete(int id) { return Self::Table().Delete(id); }
     static bool GetById(int id, RItem &data)
     {
         Self set;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/Result.h"
+#include "data/TableCaptions.h"
 #include "data/TableDecl.h"
 
 #include <QStringList>
@@ -29,25 +31,31 @@ public:
     QStringList ExtraReferences;
 
     // Inserts (key 0 or below: a new key, max+1 read inside the transaction, written back)
-    // or updates every declared column, in one transaction; true when one row was written.
+    // or updates every declared column, in one transaction. A record that another
+    // workstation saved since it was read (its version) or deleted is refused and nothing is
+    // written, as is one that names a record deleted meanwhile; a statement the database
+    // refuses comes back in the program's words.
     template<class R>
-    bool Save(const TRecordDecl<R> &decl, R &record, int &id) const
+    TResult Save(const TRecordDecl<R> &decl, R &record, int &id) const
     {
-        return SaveParams(decl.Params(record, id <= 0), id);
+        const bool insert = id <= 0;
+        TResult saved = SaveParams(decl.Params(record, insert), id);
+        if (saved)
+            decl.Wrote(record, insert);
+        return saved;
     }
 
     // The bills and tables that refer to the row, one line each; empty when none.
     QString References(int id) const;
     // Deletes the row and runs the clean-ups (statements with the parameter :Id) in one
-    // transaction. A row that bills refer to is refused and nothing is deleted; the
-    // standard refusal comes back in error for the caller to show. True when one row was
-    // deleted.
-    bool Delete(int id, const QStringList &cleanUps = {}, QString *error = nullptr) const;
+    // transaction. A row that bills refer to, also one that a bill saved at the same moment
+    // names, is refused with the standard refusal and nothing is deleted.
+    TResult Delete(int id, const QStringList &cleanUps = {}) const;
 
     TDatabase &Database() const { return TheDatabase(); }
 
 private:
-    bool SaveParams(TDBParameters params, int &id) const;
+    TResult SaveParams(TDBParameters params, int &id) const;
     struct TReference { QString Table; QString Column; };
     QList<TReference> ReferenceList() const;
 };
@@ -63,5 +71,3 @@ inline QVariant Nullable(const std::optional<int> &value)
 }
 std::optional<double> OptFloat(const TField *field);
 std::optional<int> OptInt(const TField *field);
-// The caption of a table in a refusal ("采购收货单"); the name itself when unknown.
-QString TableCaption(const QString &table);

@@ -64,17 +64,16 @@ bool TSupplierSet::Check(const RSupplier &data, QString *message)
     return false;
 }
 
-bool TSupplierSet::Save(RSupplier &data)
+TResult TSupplierSet::Save(RSupplier &data)
 {
     return Table().Save(Decl(), data, data.Id);
 }
 
-bool TSupplierSet::Delete(int id, QString *error)
+TResult TSupplierSet::Delete(int id)
 {
     return Table().Delete(id,
                           {QStringLiteral("delete from supplierdocs where SupplierId=:Id"),
-                           QStringLiteral("delete from suppwares where SupplierId=:Id")},
-                          error);
+                           QStringLiteral("delete from suppwares where SupplierId=:Id")});
 }
 
 bool TSupplierSet::GetById(int id, RSupplier &data)

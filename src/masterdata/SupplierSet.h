@@ -23,6 +23,7 @@ struct RSupplier
     QString Supplies;
     QString Credits;
     QString Note;
+    int RowVer = 0;                     // the stored version it was read at
     void Clear() { *this = RSupplier(); }
 };
 using RSuppliers = QList<RSupplier>;
@@ -56,9 +57,9 @@ public:
     static const TMasterTable &Table();
     // "供应商名称必须填写" when the name is blank.
     static bool Check(const RSupplier &data, QString *message);
-    static bool Save(RSupplier &data);
+    static TResult Save(RSupplier &data);
     // Deletes the supplier with its documents and prices, all or nothing; refused while
     // bills name the supplier.
-    static bool Delete(int id, QString *error = nullptr);
+    static TResult Delete(int id);
     static bool GetById(int id, RSupplier &data);
 };

@@ -56,7 +56,7 @@ const TRecordDecl<RSuppware> &TSuppwareSet::Decl()
 {
     static const TRecordDecl<RSuppware> decl(QStringLiteral("suppwares"), QStringLiteral("Id"),
                                              &RSuppware::Id, [](auto &d) {
-        d.Plain("SupplierId", &RSuppware::SupplierId, {-1, nullptr, false})
+        d.Link("SupplierId", &RSuppware::SupplierId, {-1, nullptr, false})
             .Text("SuppName", &RSuppware::SuppName, {50, "供应商"}).Joined()
             .Text("SuppLinkman", &RSuppware::SuppLinkman, {30, "联系人"}).Joined()
             .Text("SuppMobile", &RSuppware::SuppMobile, {50, "手机号码"}).Joined()
@@ -64,7 +64,7 @@ const TRecordDecl<RSuppware> &TSuppwareSet::Decl()
             .Text("SuppFax", &RSuppware::SuppFax, {50, "传真号码"}).Joined()
             .Text("SuppAddr", &RSuppware::SuppAddr, {50, "联系地址"}).Joined()
             .Text("SuppCredits", &RSuppware::SuppCredits, {30, "信用评价"}).Joined()
-            .Plain("WareId", &RSuppware::WareId, {-1, nullptr, false});
+            .Link("WareId", &RSuppware::WareId, {-1, nullptr, false});
         const QStringList names = WareCaptions::TextNames();
         for (int i = 0; i < 12; ++i)
             d.Add(names[i], TNullRule::Text, TWriteMode::Joined, Element(&RSuppware::WareS, i),
@@ -88,7 +88,7 @@ QString TSuppwareSet::SelectSql()
                           "s.Linkman as SuppLinkman, "
                           "s.Mobile as SuppMobile, s.Tel as SuppTel, s.Fax as SuppFax, "
                           "s.Addr as SuppAddr, s.Credits as SuppCredits, m.WareId, %1, "
-                          "m.Price, m.TaxPrice, m.Notes from ((suppwares m "
+                          "m.Price, m.TaxPrice, m.Notes, m.RowVer from ((suppwares m "
                           "left join supplier s on m.SupplierId=s.Id) "
                           "left join ware w on m.WareId=w.Id)")
         .arg(WareCaptions::SelectList());
@@ -112,31 +112,31 @@ bool TSuppwareSet::LoadById(int id)
                    {DBParam(QStringLiteral("Id"), id)}) == 1;
 }
 
-bool TSuppwareSet::Save(RSuppware &data)
+TResult TSuppwareSet::Save(RSuppware &data)
 {
     return Table().Save(Decl(), data, data.Id);
 }
 
-bool TSuppwareSet::Delete(int id)
+TResult TSuppwareSet::Delete(int id)
 {
     return Table().Delete(id);
 }
 
-bool TSuppwareSet::SaveItem(RSuppware &data)
+TResult TSuppwareSet::SaveItem(RSuppware &data)
 {
-    if (!Save(data))
-        return false;
-    SetAsData(data);
-    return true;
+    const TResult saved = Save(data);
+    if (saved)
+        SetAsData(data);
+    return saved;
 }
 
-bool TSuppwareSet::DeleteCurrentItem()
+TResult TSuppwareSet::DeleteCurrentItem()
 {
     TDataSet *d = DataSet();
     if (!d->Active() || d->IsEmpty())
-        return false;
-    if (!Delete(IdFld->AsInteger()))
-        return false;
-    d->Delete();
-    return true;
+        return TResult::Fail(QString());
+    const TResult deleted = Delete(IdFld->AsInteger());
+    if (deleted)
+        d->Delete();
+    return deleted;
 }

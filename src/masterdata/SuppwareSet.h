@@ -24,6 +24,7 @@ struct RSuppware
     QString SuppAddr;
     QString SuppCredits;
     std::array<QString, 12> WareS;      // WareS01 … WareS12
+    int RowVer = 0;                     // the stored version it was read at
 };
 using RSuppwares = QList<RSuppware>;
 
@@ -66,15 +67,15 @@ public:
     std::array<TField *, 12> WareSFld;
 
     // Saves, then puts the record into the loaded set.
-    bool SaveItem(RSuppware &data);
+    TResult SaveItem(RSuppware &data);
     // Deletes the current row in the database and then from the set.
-    bool DeleteCurrentItem();
+    TResult DeleteCurrentItem();
 
     static const TRecordDecl<RSuppware> &Decl();
     static const TMasterTable &Table();
     static QString SelectSql();
-    static bool Save(RSuppware &data);
-    static bool Delete(int id);
+    static TResult Save(RSuppware &data);
+    static TResult Delete(int id);
 
 private:
     TSuppwareWhere *m_where;

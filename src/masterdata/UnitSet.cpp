@@ -33,20 +33,14 @@ bool TUnitSet::Check(const RUnit &data, QString *message)
     return false;
 }
 
-bool TUnitSet::Save(RUnit &data)
+TResult TUnitSet::Save(RUnit &data)
 {
     return Table().Save(Decl(), data, data.Id);
 }
 
-bool TUnitSet::Delete(int id, QString *error)
+TResult TUnitSet::Delete(int id)
 {
-    try {
-        return Table().Delete(id, {}, error);
-    } catch (const EDatabaseError &e) {
-        if (error)
-            *error = DeleteRefusedText(e.Message());
-        return false;
-    }
+    return Table().Delete(id);
 }
 
 bool TUnitSet::GetById(int id, RUnit &data)

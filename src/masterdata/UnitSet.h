@@ -11,6 +11,7 @@ struct RUnit
     QString Name;
     std::optional<double> Rate;
     QString NoteX;
+    int RowVer = 0;                     // the stored version it was read at
     void Clear() { *this = RUnit(); }
 };
 using RUnits = QList<RUnit>;
@@ -29,9 +30,9 @@ public:
     static const TMasterTable &Table();
     // "单位名称必须填写" when the name is blank.
     static bool Check(const RUnit &data, QString *message);
-    static bool Save(RUnit &data);
+    static TResult Save(RUnit &data);
     // The standard refusal with the driver's text comes back in error when the database
     // refuses.
-    static bool Delete(int id, QString *error = nullptr);
+    static TResult Delete(int id);
     static bool GetById(int id, RUnit &data);
 };

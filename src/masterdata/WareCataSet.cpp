@@ -1,11 +1,18 @@
 #include "masterdata/WareCataSet.h"
 
 #include "data/Numbering.h"
+#include "data/RecordSet.h"
 #include "data/Transaction.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
+
+namespace {
+const char *SelectSql = "select Id, Code, Name, [Note], SlfId, PrtId, RowVer, Name as Path "
+                        "from wareclass";
+} // namespace
 
 TWareCataSet::TWareCataSet() : m_fields(Decl().AddFields(*this))
 {
@@ -43,8 +50,7 @@ RWareCata TWareCataSet::AsData() const
 
 RWareCatas TWareCataSet::LoadTree()
 {
-    OpenSQL(QStringLiteral("select Id, Code, Name, [Note], SlfId, PrtId, Name as Path "
-                           "from wareclass order by SlfId"));
+    OpenSQL(QLatin1String(SelectSql) + QStringLiteral(" order by SlfId"));
     RWareCatas tree;
     tree.reserve(DataSet()->RecordCount());
     for (DataSet()->First(); !DataSet()->Eof(); DataSet()->Next())
@@ -55,8 +61,7 @@ RWareCatas TWareCataSet::LoadTree()
 bool TWareCataSet::GetById(int id, RWareCata &data)
 {
     TWareCataSet set;
-    if (set.OpenSQL(QStringLiteral("select Id, Code, Name, [Note], SlfId, PrtId, Name as Path "
-                                   "from wareclass where Id=:Id"),
+    if (set.OpenSQL(QLatin1String(SelectSql) + QStringLiteral(" where Id=:Id"),
                     {DBParam(QStringLiteral("Id"), id)}) != 1)
         return false;
     data = set.AsData();
@@ -100,40 +105,79 @@ QList<int> TWareCataSet::ParentIndexes(const RWareCatas &tree)
 }
 
 namespace {
-[[noreturn]] void SaveFailed()
+TResult TreeMovedOn()
 {
-    throw EDatabaseError(QStringLiteral("保存失败, 没有返回成功值."));
+    return TResult::Stale(QStringLiteral("货品类别已被其他用户修改, 请刷新后再保存."));
+}
+
+// Whether the stored categories are those that were loaded, each at the version loaded.
+bool StoredAsLoaded(TDatabase &db, const RWareCatas &loaded)
+{
+    QHash<int, int> versions;
+    for (const RWareCata &c : loaded)
+        versions.insert(c.Id, c.RowVer);
+    TRecordSet set(db);
+    set.OpenSQL(QStringLiteral("select Id, RowVer from wareclass"));
+    TDataSet *d = set.DataSet();
+    if (d->RecordCount() != versions.size())
+        return false;
+    for (d->First(); !d->Eof(); d->Next()) {
+        const auto it = versions.constFind(d->Field(0)->AsInteger());
+        const int version = d->Field(1)->IsNull() ? 0 : d->Field(1)->AsInteger();
+        if (it == versions.constEnd() || it.value() != version)
+            return false;
+    }
+    return true;
 }
 } // namespace
 
-bool TWareCataSet::SaveTree(RWareCatas &tree)
+TResult TWareCataSet::SaveTree(RWareCatas &tree, const RWareCatas &loaded)
 {
     TDatabase &db = TheDatabase();
-    QStringList keys{QStringLiteral("-1")};
+    QSet<int> kept;
     for (const RWareCata &c : tree)
         if (c.Id > 0)
-            keys << QString::number(c.Id);
-    const QString kept = keys.join(u',');
+            kept.insert(c.Id);
     RWareCatas saved = tree;
-    TTransaction trans(db);
-    // Categories no longer in the tree: their goods become uncategorised, then they go.
-    db.ExecSQL(QStringLiteral("update ware set ClassId=null where ClassId in "
-                              "(select Id from wareclass where Id not in(%1))").arg(kept));
-    db.ExecSQL(QStringLiteral("delete from wareclass where Id not in(%1)").arg(kept));
-    // Rewritten codes must not collide with the old ones on the unique index.
-    db.ExecSQL(QStringLiteral("update wareclass set Code=null"));
-    int next = NewId(QStringLiteral("wareclass"), QStringLiteral("Id"), db);
-    for (RWareCata &c : saved) {
-        const bool insert = c.Id <= 0;
-        if (insert)
-            c.Id = next++;
-        const QString &sql = insert ? Decl().InsertSql() : Decl().UpdateSql();
-        if (db.ExecSQL(sql, Decl().Params(c, insert)) != 1)
-            SaveFailed();
+    try {
+        TTransaction trans(db);
+        // One tree save at a time; then the tree must be the one this save started from.
+        LockKeys(QStringLiteral("wareclass"), db);
+        if (!StoredAsLoaded(db, loaded))
+            return TreeMovedOn();
+        // Categories taken out of the tree: their goods become uncategorised (a new version
+        // of each), then they go.
+        for (const RWareCata &c : loaded) {
+            if (kept.contains(c.Id))
+                continue;
+            const TDBParameters key{DBParam(QStringLiteral("Id"), c.Id)};
+            db.ExecSQL(QStringLiteral("update ware set ClassId=null, RowVer=coalesce(RowVer,0)+1 "
+                                      "where ClassId=:Id"), key);
+            if (db.ExecSQL(QStringLiteral("delete from wareclass where Id=:Id"), key) != 1)
+                return TreeMovedOn();
+        }
+        // Rewritten codes must not collide with the old ones on the unique index.
+        db.ExecSQL(QStringLiteral("update wareclass set Code=null"));
+        int next = NewId(QStringLiteral("wareclass"), QStringLiteral("Id"), db);
+        for (RWareCata &c : saved) {
+            const bool insert = c.Id <= 0;
+            if (insert)
+                c.Id = next++;
+            const QString &sql = insert ? Decl().InsertSql() : Decl().UpdateSql();
+            if (db.ExecSQL(sql, Decl().Params(c, insert)) != 1)
+                return TreeMovedOn();
+            Decl().Wrote(c, insert);
+        }
+        trans.Commit();
+    } catch (const EDatabaseError &e) {
+        // Goods filed meanwhile into a category this save deletes keep it.
+        if (e.Failure() == TDbFailure::Reference)
+            return TResult::Stale(QStringLiteral("其他用户刚把货品归入了要删除的类别, "
+                                                 "请刷新后再保存."));
+        return TResult::Fail(DatabaseErrorText(e));
     }
-    trans.Commit();
     tree = saved;
-    return true;
+    return TResult::Done();
 }
 
 bool TWareCataSet::MoveCategory(int cataId, int newParentId, QString *message)
@@ -178,5 +222,8 @@ bool TWareCataSet::MoveCategory(int cataId, int newParentId, QString *message)
     walk(top, -1);
     if (!Renumber(ordered, orderedParents, message))
         return false;
-    return SaveTree(ordered);
+    const TResult saved = SaveTree(ordered, tree);
+    if (!saved && message)
+        *message = saved.Text;
+    return saved.Ok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/QuerySet.h"
+#include "data/Result.h"
 #include "data/TableDecl.h"
 
 // A goods category. Code is the parent's code + SlfId + "." ("1.2."); SlfId numbers the
@@ -15,6 +16,7 @@ struct RWareCata
     QString Path;
     int SlfId = 0;
     int PrtId = 0;
+    int RowVer = 0;                     // the stored version it was read at
     void Clear() { *this = RWareCata(); Id = -1; }
 };
 using RWareCatas = QList<RWareCata>;
@@ -44,11 +46,13 @@ public:
                          QString *message = nullptr, int *badIndex = nullptr);
     // The parent index of every entry of a loaded tree (by PrtId; unknown parents: -1).
     static QList<int> ParentIndexes(const RWareCatas &tree);
-    // Writes the whole tree in one transaction: categories missing from it are deleted
-    // (their goods become uncategorised), codes are rewritten, new categories get their
-    // Id in the array. Raises "保存失败, 没有返回成功值." when a row is not written; the
-    // database is then unchanged.
-    static bool SaveTree(RWareCatas &tree);
+    // Writes the tree in one transaction as changes against the tree it was edited from
+    // (loaded: LoadTree's rows then): loaded categories missing from it are deleted (their
+    // goods become uncategorised), codes are rewritten, new categories get their Id in the
+    // array. A stored tree that moved on since (a category added, changed or deleted
+    // elsewhere) is refused as outdated and nothing is written: another workstation's
+    // categories are never deleted, nor their goods unfiled.
+    static TResult SaveTree(RWareCatas &tree, const RWareCatas &loaded);
     // Moves a category with everything below it to be the last child of another
     // (0 or below: the top level) and rewrites every code, in one transaction.
     static bool MoveCategory(int cataId, int newParentId, QString *message = nullptr);

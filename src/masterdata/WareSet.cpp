@@ -149,18 +149,17 @@ bool TWareSet::Check(const RWare &data, QString *message)
     return false;
 }
 
-bool TWareSet::Save(RWare &data)
+TResult TWareSet::Save(RWare &data)
 {
-    if (!Table().Save(Decl(), data, data.Id))
-        return false;
-    if (data.ClassId && *data.ClassId <= 0)
+    const TResult saved = Table().Save(Decl(), data, data.Id);
+    if (saved && data.ClassId && *data.ClassId <= 0)
         data.ClassId.reset();
-    return true;
+    return saved;
 }
 
-bool TWareSet::Delete(int id, QString *error)
+TResult TWareSet::Delete(int id)
 {
-    return Table().Delete(id, {}, error);
+    return Table().Delete(id);
 }
 
 bool TWareSet::GetById(int id, RWare &data)
@@ -184,12 +183,13 @@ int TWareSet::ReassignCategory(const RWareCata &oldCata, const RWareCata &newCat
     TDatabase &db = TheDatabase();
     const TDBParameters params{DBParam(QStringLiteral("NewClassId"), newCata.Id),
                                DBParam(QStringLiteral("OldClassId"), oldCata.Id)};
+    // Each moved goods item is a new version: an editor holding the old one cannot put it back.
     if (oldCata.Id <= 0)
-        return db.ExecSQL(QStringLiteral("update ware set ClassId=:NewClassId "
-                                         "where ClassId is null"),
+        return db.ExecSQL(QStringLiteral("update ware set ClassId=:NewClassId, "
+                                         "RowVer=coalesce(RowVer,0)+1 where ClassId is null"),
                           {params.first()});
-    return db.ExecSQL(QStringLiteral("update ware set ClassId=:NewClassId "
-                                     "where ClassId=:OldClassId"),
+    return db.ExecSQL(QStringLiteral("update ware set ClassId=:NewClassId, "
+                                     "RowVer=coalesce(RowVer,0)+1 where ClassId=:OldClassId"),
                       params);
 }
 
@@ -199,12 +199,17 @@ bool TWareSet::MoveToCategory(const RWareCata &cata)
     if (!d->Active() || d->IsEmpty())
         return false;
     const QVariant classId = cata.Id > 0 ? QVariant(cata.Id) : QVariant();
-    if (Database().ExecSQL(QStringLiteral("update ware set ClassId=:ClassId where Id=:Id"),
-                           {DBParam(QStringLiteral("ClassId"), classId),
-                            DBParam(QStringLiteral("Id"), IdFld->AsInteger())})
+    const TDBParameters key{DBParam(QStringLiteral("Id"), IdFld->AsInteger())};
+    if (Database().ExecSQL(QStringLiteral("update ware set ClassId=:ClassId, "
+                                          "RowVer=coalesce(RowVer,0)+1 where Id=:Id"),
+                           {DBParam(QStringLiteral("ClassId"), classId), key.first()})
         != 1)
         return false;
+    // The row now stands at the stored version, which an editor opened from it saves over.
+    TRecordSet stored(Database());
+    stored.OpenSQL(QStringLiteral("select RowVer from ware where Id=:Id"), key);
     d->Edit();
+    Field(&RWare::RowVer)->SetValue(stored.DataSet()->Field(0)->Value());
     ClassIdFld->SetValue(classId);
     CataCodeFld->SetValue(cata.Id > 0 ? QVariant(cata.Code) : QVariant());
     CataNameFld->SetValue(cata.Id > 0 ? QVariant(cata.Name) : QVariant());

@@ -44,6 +44,7 @@ struct RWare
     QString CataName;
     QString CataPath;
     QString CostName;
+    int RowVer = 0;                     // the stored version it was read at
     void Clear() { *this = RWare(); }
 };
 using RWares = QList<RWare>;
@@ -117,9 +118,9 @@ public:
     static const TMasterTable &Table();
     // The goods number and the name must be filled in; the message names their captions.
     static bool Check(const RWare &data, QString *message);
-    static bool Save(RWare &data);
+    static TResult Save(RWare &data);
     // Refused while bills, supplier prices or stock documents name the goods item.
-    static bool Delete(int id, QString *error = nullptr);
+    static TResult Delete(int id);
     static bool GetById(int id, RWare &data);
     // Moves every goods item of one category into another; the number moved, or -1 with
     // the reason in message when the target is no category.

@@ -27,8 +27,9 @@ struct TNoLines
 enum class TUpdateAuthor { Operator, Record };
 
 // What a bill kind declares for the store: its records and columns, its two selects and
-// what differs. The header record carries Id, Code, Billman, BillTime, Checkman, CheckTime;
-// a line record carries dlId and MastId.
+// what differs. The header record carries Id, Code, Billman, BillTime, Checkman, CheckTime
+// and RowVer (the version it was read at, which the declaration picks up by itself); a line
+// record carries dlId and MastId.
 template<class RHead, class RLine>
 struct TBillDecl
 {
@@ -53,13 +54,17 @@ struct TBillDecl
 // Header + lines of one bill kind: load, save, delete, audit and navigation by key, each
 // save or delete in one transaction. A kind's bill class derives from the store with itself
 // as TKind and provides `static const TBillDecl<RHead, RLine> &Decl()`. Refusals come back
-// as texts; a database error rolls back and is passed on.
+// as texts: a bill that another workstation saved, audited or deleted since it was read is
+// never overwritten (outdated), and a statement the database refuses rolls back and is told
+// in the program's words.
 template<class TKind, class RHead, class RLine = TNoLines>
 class TBillStore
 {
 public:
     using TDecl = TBillDecl<RHead, RLine>;
     static constexpr bool HasLines = !std::is_same_v<RLine, TNoLines>;
+    static_assert(TRecordDecl<RHead>::HasVersion,
+                  "a bill header record carries RowVer, the version its window read");
 
     static bool Load(int id, RHead &bill, TDatabase &database = TheDatabase())
     {
@@ -93,14 +98,19 @@ public:
         RHead work = bill;
         if (decl.BeforeSave)
             decl.BeforeSave(work);
-        TTransaction transaction(database);
-        if (TResult r = SaveHeader(database, work); !r)
-            return r;
-        if constexpr (HasLines) {
-            if (TResult r = SaveLines(database, work); !r)
+        const bool fresh = work.Id == 0;
+        try {
+            TTransaction transaction(database);
+            if (TResult r = SaveHeader(database, work); !r)
                 return r;
+            if constexpr (HasLines) {
+                if (TResult r = SaveLines(database, work, fresh); !r)
+                    return r;
+            }
+            transaction.Commit();
+        } catch (const EDatabaseError &e) {
+            return Refused(database, e, work);
         }
-        transaction.Commit();
         bill = std::move(work);
         return TResult::Done();
     }
@@ -126,18 +136,23 @@ public:
             if constexpr (HasLines)
                 database.ExecSQL(QStringLiteral("delete from %1 where MastId=:Id")
                                      .arg(info.LineTable()), key);
-            // Only the author deletes: the guard binds the operator, not the record's author.
+            // Only the author deletes, and only the bill as the window showed it: the guard
+            // binds the operator, not the record's author, and the version read.
             const int rows = database.ExecSQL(
                 QStringLiteral("delete from %1 where Id=:Id and Billman=:Billman "
-                               "and CheckTime is null").arg(info.HeaderTable()),
+                               "and CheckTime is null and coalesce(RowVer,0)=:RowVer")
+                    .arg(info.HeaderTable()),
                 {DBParam(QStringLiteral("Id"), bill.Id),
-                 DBParam(QStringLiteral("Billman"), TheOperator().LoginId)});
+                 DBParam(QStringLiteral("Billman"), TheOperator().LoginId),
+                 DBParam(QStringLiteral("RowVer"), bill.RowVer)});
             if (rows == 1) {
                 transaction.Commit();
                 return TResult::Done();
             }
             transaction.Rollback();
-            return TResult::Fail(BillModel::ExplainDelete(database, info, bill.Id));
+            return BillModel::ExplainDelete(database, info, bill.Id, bill.RowVer);
+        } catch (const EDatabaseError &e) {
+            return TResult::Fail(DatabaseErrorText(e));
         } catch (const EOpenBuyError &e) {
             return TResult::Fail(e.Message());
         }
@@ -147,7 +162,7 @@ public:
     static TResult Check(RHead &bill, TDatabase &database = TheDatabase())
     {
         return BillModel::CheckBill(database, TKind::Decl().Info(), bill.Id, bill.Checkman,
-                                    bill.CheckTime);
+                                    bill.CheckTime, bill.RowVer);
     }
 
     static int PriorId(const RHead &bill, TDatabase &database = TheDatabase())
@@ -179,6 +194,7 @@ private:
                 bill.Billman = TheOperator().LoginId;
             if (database.ExecSQL(decl.Header.InsertSql(), decl.Header.Params(bill, true)) != 1)
                 return TResult::Fail(InsertFailed());
+            decl.Header.Wrote(bill, true);
             return TResult::Done();
         }
         const QString author = decl.UpdateAuthor == TUpdateAuthor::Record
@@ -187,12 +203,15 @@ private:
         params.append(DBParam(QStringLiteral("Billman"), author));
         static const QString guarded =
             decl.Header.UpdateSql() + QStringLiteral(" and Billman=:Billman and CheckTime is null");
-        if (database.ExecSQL(guarded, params) == 1)
+        if (database.ExecSQL(guarded, params) == 1) {
+            decl.Header.Wrote(bill, false);
             return TResult::Done();
-        return TResult::Fail(BillModel::ExplainUpdate(database, info, bill.Id, author));
+        }
+        return BillModel::ExplainUpdate(database, info, bill.Id, author, bill.RowVer);
     }
 
-    static TResult SaveLines(TDatabase &database, RHead &bill)
+    // fresh: the header was inserted by this save, so no stored line can have gone.
+    static TResult SaveLines(TDatabase &database, RHead &bill, bool fresh)
     {
         const TDecl &decl = TKind::Decl();
         const TBillKindInfo &info = decl.Info();
@@ -203,7 +222,8 @@ private:
             kept.append(l.dlId);
         BillModel::RemoveOtherLines(database, info, bill.Id, kept);
         int nextId = 0;
-        for (RLine &l : lines) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            RLine &l = lines[i];
             const bool isNew = l.dlId < 1;
             if (isNew) {
                 // One read of the maximum per save; the keys of this save follow on from it.
@@ -214,8 +234,23 @@ private:
             l.MastId = bill.Id;
             const QString &sql = isNew ? decl.Lines->InsertSql() : decl.Lines->UpdateSql();
             if (database.ExecSQL(sql, decl.Lines->Params(l, isNew)) != 1)
-                return TResult::Fail(InsertFailed());
+                return isNew || fresh ? TResult::Fail(InsertFailed())
+                                      : BillModel::LineGone(int(i) + 1);
         }
         return TResult::Done();
+    }
+
+    // A statement of the save refused: the records the bill names that are gone, or what the
+    // failure means.
+    static TResult Refused(TDatabase &database, const EDatabaseError &error, const RHead &bill)
+    {
+        const TDecl &decl = TKind::Decl();
+        QList<TDBParameters> lines;
+        if constexpr (HasLines) {
+            for (const RLine &l : bill.*decl.LineList)
+                lines.append(decl.Lines->Params(l, true));
+        }
+        return BillModel::Refused(database, error, decl.Info(), decl.Header.Params(bill, true),
+                                  lines);
     }
 };

@@ -55,6 +55,7 @@ struct RBuy
     QString Billman;
     QString Checkman;
     QString Note;
+    int RowVer = 0;             // the stored version it was read at
     RBuydls Lines;
 
     bool Audited() const { return !CheckTime.isNull(); }

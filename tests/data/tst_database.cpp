@@ -23,13 +23,16 @@ class TstDatabase : public QObject
         Db().ExecSQL("insert into buy(Id, Code, BizDate, [Note], SupplierId)"
                      "values(:Id, :Code, :BizDate, :Note, :SupplierId)",
                      {DBParam("Id", id), DBParam("code", code), DBParam("BizDate", date),
-                      DBParam("Note", note), DBParam("SupplierId", id % 3)});
+                      DBParam("Note", note),
+                      DBParam("SupplierId", id % 3 ? QVariant(id % 3) : QVariant())});
     }
 
 private slots:
     void initTestCase()
     {
         m_db.CreateFull();
+        Db().ExecSQL("insert into supplier(Id, Name) values(1, 'a')");
+        Db().ExecSQL("insert into supplier(Id, Name) values(2, 'b')");
         AddBuy(1, "AR13010001", QDateTime(QDate(2013, 1, 15), QTime(23, 59, 59)), "a");
         AddBuy(2, "AR13010002", QDateTime(QDate(2013, 1, 16), QTime(0, 0)), "O'Brien 100%");
         AddBuy(3, "AR13010003", QDateTime(QDate(2013, 1, 16), QTime(15, 30)), "c_d");
@@ -161,12 +164,9 @@ private slots:
         // A constraint checked only at commit makes the commit fail, as a busy or full
         // database does: the save must not count as done, nor leave the connection inside
         // a transaction where later saves would silently never commit.
-        const bool sqlite = !TTestDatabase::IsPostgres();
         Db().ExecCommand("create table tx_parent(Id integer primary key)");
         Db().ExecCommand("create table tx_child(Id integer primary key, ParentId integer "
                          "references tx_parent(Id) deferrable initially deferred)");
-        if (sqlite)
-            Db().ExecCommand("pragma foreign_keys=on");
         auto children = [this] {
             TRecordSet set;
             set.OpenSQL("select count(*) from tx_child");
@@ -204,8 +204,6 @@ private slots:
         TRecordSet set;
         set.OpenSQL("select Id from tx_child order by Id");
         QCOMPARE(set.JoinValues(set.DataSet()->Field(0), ","), QStringLiteral("2,4"));
-        if (sqlite)
-            Db().ExecCommand("pragma foreign_keys=off");
     }
 
     void closedConnectionReopens()
@@ -346,6 +344,45 @@ private slots:
         TRecordSet set;
         set.OpenSQL("select Code from buy where Id=60");
         QCOMPARE(set.DataSet()->Field(0)->AsString(), QStringLiteral("X"));
+    }
+
+    // Refusals the program acts on are told apart in both dialects, and told to the operator
+    // in its words without the statement.
+    void refusalsAreClassified_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("duplicate key") << "insert into buy(Id, Code) values(1, 'D')"
+                                       << int(TDbFailure::Duplicate)
+                                       << "与其他用户同时保存的数据重复 (编号或标识相同), 请重新保存.";
+        QTest::newRow("missing record") << "insert into buy(Id, SupplierId) values(70, 999)"
+                                        << int(TDbFailure::Reference)
+                                        << "引用的资料已被其他用户删除, 或仍被其他单据引用.";
+        QTest::newRow("record still named") << "delete from supplier where Id=1"
+                                            << int(TDbFailure::Reference)
+                                            << "引用的资料已被其他用户删除, 或仍被其他单据引用.";
+        QTest::newRow("other") << "insert into nosuchtable(Id) values(1)"
+                               << int(TDbFailure::Other) << "数据库操作失败, 数据库的提示如下:";
+    }
+    void refusalsAreClassified()
+    {
+        QFETCH(QString, statement);
+        QFETCH(int, failure);
+        QFETCH(QString, text);
+        try {
+            Db().ExecSQL(statement);
+            QFAIL("the statement must be refused");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(int(e.Failure()), failure);
+            QVERIFY(e.Message().endsWith(statement));
+            QVERIFY(!e.ProviderText().contains(statement));
+            QVERIFY2(DatabaseErrorText(e).startsWith(text), qPrintable(DatabaseErrorText(e)));
+            QVERIFY(!DatabaseErrorText(e).contains(statement));
+        }
+        TRecordSet set;
+        set.OpenSQL("select count(*) from supplier where Id=1");
+        QCOMPARE(set.DataSet()->Field(0)->AsInteger(), 1);
     }
 
     void schemaCheckAndRefusal()

@@ -73,8 +73,45 @@ private slots:
         QCOMPARE(second.Id, 43);
         // An update of a key that is gone writes nothing and says so.
         RDept gone{77, "无", "", "", "", ""};
-        QVERIFY(!TDeptSet::Save(gone));
+        const TResult saved = TDeptSet::Save(gone);
+        QVERIFY(!saved);
+        QCOMPARE(saved.Text, QStringLiteral("该资料已被其他用户删除."));
         QCOMPARE(Count("select count(*) from departments"), 3);
+    }
+
+    // Two editors opened on the same record (two windows, two workstations): the second save
+    // is refused and overwrites nothing; read again, the record saves.
+    void staleRecordIsRefused()
+    {
+        RSupplier s;
+        s.Name = "华强电子";
+        QVERIFY(TSupplierSet::Save(s));
+        QCOMPARE(s.RowVer, 1);
+        RSupplier first = s;
+        RSupplier second = s;
+        first.Tel = "0755-1111";
+        QVERIFY(TSupplierSet::Save(first));
+        QCOMPARE(first.RowVer, 2);
+        second.Fax = "0755-2222";
+        const TResult saved = TSupplierSet::Save(second);
+        QVERIFY(!saved);
+        QVERIFY(saved.Outdated);
+        QCOMPARE(saved.Text, QStringLiteral("该资料已被其他用户修改, 请刷新后再保存."));
+        RSupplier stored;
+        QVERIFY(TSupplierSet::GetById(s.Id, stored));
+        QCOMPARE(stored.Tel, QStringLiteral("0755-1111"));
+        QCOMPARE(stored.Fax, QString());
+        stored.Fax = "0755-2222";
+        QVERIFY(TSupplierSet::Save(stored));
+        QVERIFY(TSupplierSet::GetById(s.Id, stored));
+        QCOMPARE(stored.Tel, QStringLiteral("0755-1111"));
+        QCOMPARE(stored.Fax, QStringLiteral("0755-2222"));
+        // A row written before versions existed (null) counts as the first version.
+        TheDatabase().ExecSQL("update supplier set RowVer=null");
+        stored.RowVer = 0;
+        stored.Zip = "518000";
+        QVERIFY(TSupplierSet::Save(stored));
+        QCOMPARE(stored.RowVer, 1);
     }
 
     void setsShowAndPlaceRecords()
@@ -111,9 +148,9 @@ private slots:
     {
         QFETCH(int, table);
         QFETCH(int, firstId);
-        using TSave = bool (*)(RItem &);
+        using TSave = TResult (*)(RItem &);
         using TGet = bool (*)(int, RItem &);
-        using TDelete = bool (*)(int, QString *);
+        using TDelete = TResult (*)(int);
         const TSave saves[] = {&TBankSet::Save, &TbuPlanTypeSet::Save, &TbuOrderTypeSet::Save,
                                &TShldoutItemSet::Save};
         const TGet gets[] = {&TBankSet::GetById, &TbuPlanTypeSet::GetById,
@@ -127,7 +164,7 @@ private slots:
         QVERIFY(gets[table](item.Id, loaded));
         QCOMPARE(loaded.Name, item.Name);
         QCOMPARE(loaded.Note, item.Note);
-        QVERIFY(deletes[table](item.Id, nullptr));
+        QVERIFY(deletes[table](item.Id));
         QVERIFY(!gets[table](item.Id, loaded));
     }
 
@@ -202,15 +239,15 @@ private slots:
         const int ids[] = {s.Id, d.Id, e.Id, bank.Id, planType.Id};
         const char *tables[] = {"supplier", "departments", "employee", "fn_bank", "buplantype"};
         TheDatabase().ExecSQL(bill, {DBParam("Id", ids[kind])});
-        QString error;
-        bool deleted = true;
+        TResult deleted;
         switch (kind) {
-        case 0: deleted = TSupplierSet::Delete(s.Id, &error); break;
-        case 1: deleted = TDeptSet::Delete(d.Id, &error); break;
-        case 2: deleted = TEmployeeSet::Delete(e.Id, &error); break;
-        case 3: deleted = TBankSet::Delete(bank.Id, &error); break;
-        default: deleted = TbuPlanTypeSet::Delete(planType.Id, &error); break;
+        case 0: deleted = TSupplierSet::Delete(s.Id); break;
+        case 1: deleted = TDeptSet::Delete(d.Id); break;
+        case 2: deleted = TEmployeeSet::Delete(e.Id); break;
+        case 3: deleted = TBankSet::Delete(bank.Id); break;
+        default: deleted = TbuPlanTypeSet::Delete(planType.Id); break;
         }
+        const QString error = deleted.Text;
         QVERIFY(!deleted);
         QVERIFY(!error.isEmpty());
         QVERIFY(!TheDatabase().InTransaction());
@@ -299,29 +336,43 @@ private slots:
         QCOMPARE(Count("select count(*) from supplier"), 0);
     }
 
-    void incompleteDeleteKeepsDocumentsAndPrices()
+    void refusedDeleteKeepsDocumentsAndPrices()
     {
-        // Documents and prices of a supplier row that is already gone: the clean-ups run,
-        // the supplier delete finds no row, and the clean-ups are taken back.
+        // The clean-ups run before the supplier's own delete, which a bill stands in the way
+        // of (the database's reference: the check before it is passed by, as when a bill is
+        // saved at the same moment): the clean-ups are taken back with it.
+        RSupplier s;
+        s.Name = "联华电子";
+        QVERIFY(TSupplierSet::Save(s));
         TheDatabase().ExecSQL("insert into supplierdocs(dlId, SupplierId, DocName) "
-                              "values(1, 5, 'a')");
-        TheDatabase().ExecSQL("insert into suppwares(Id, SupplierId, WareId) values(1, 5, 1)");
-        QString error;
-        QVERIFY(!TSupplierSet::Delete(5, &error));
+                              "values(1, :Id, 'a')", {DBParam("Id", s.Id)});
+        TheDatabase().ExecSQL("insert into buy(Id, SupplierId) values(1, :Id)",
+                              {DBParam("Id", s.Id)});
+        const TMasterTable unchecked(TSupplierSet::Decl());
+        const TResult deleted = unchecked.Delete(
+            s.Id, {QStringLiteral("delete from supplierdocs where SupplierId=:Id")});
+        QVERIFY(!deleted);
+        QVERIFY2(deleted.Text.contains(QString::fromUtf8(StandardRefusal)),
+                 qPrintable(deleted.Text));
+        QVERIFY(!deleted.Text.contains(QStringLiteral("delete from")));
         QVERIFY(!TheDatabase().InTransaction());
         QCOMPARE(Count("select count(*) from supplierdocs"), 1);
-        QCOMPARE(Count("select count(*) from suppwares"), 1);
+        QCOMPARE(Count("select count(*) from supplier"), 1);
     }
 
     void failingStatementRollsBackTheSave()
     {
-        // A statement the database refuses (here a unique name) raises with the provider's
-        // text; the save's transaction is rolled back, the next save works.
+        // A statement the database refuses (here a unique name) is told in the program's
+        // words, never as the statement; the save's transaction is rolled back, the next save
+        // works.
         TheDatabase().ExecCommand("create unique index tst_dept_name on departments(Name)");
         RDept a{0, "采购部", "", "", "", ""};
         QVERIFY(TDeptSet::Save(a));
         RDept b{0, "采购部", "", "", "", ""};
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, TDeptSet::Save(b));
+        const TResult saved = TDeptSet::Save(b);
+        QVERIFY(!saved);
+        QCOMPARE(saved.Text, QStringLiteral("与其他用户同时保存的数据重复 (编号或标识相同), "
+                                            "请重新保存."));
         QVERIFY(!TheDatabase().InTransaction());
         QCOMPARE(b.Id, 0);
         b.Name = "销售部";
@@ -345,6 +396,13 @@ private slots:
         QVERIFY(!TCataAssignSet::SaveAssignments({{"1.2.", buyer.Id}, {"9.", buyer.Id}}));
         QCOMPARE(Count("select count(*) from wareclass where BuymanId is not null"), 0);
         QVERIFY(TCataAssignSet::SaveAssignments({{"1.2.", buyer.Id}, {"1.", std::nullopt}}));
+        // Read before the tree was saved elsewhere (which renumbers the codes): refused.
+        RCataAssigns read = TCataAssignSet::LoadAssignments();
+        TheDatabase().ExecSQL("update wareclass set RowVer=coalesce(RowVer,0)+1");
+        read[0].BuymanId = buyer.Id;
+        const TResult saved = TCataAssignSet::SaveAssignments(read);
+        QVERIFY(saved.Outdated);
+        QCOMPARE(Count("select count(*) from wareclass where BuymanId is not null"), 1);
         RWare w;
         w.Code = "M3";
         w.Name = "螺丝M3";

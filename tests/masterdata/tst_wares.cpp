@@ -60,7 +60,7 @@ class TstWares : public QObject
         RWareCatas tree{{0, "", "五金", "", "", 0, 0}, {0, "", "螺丝", "", "", 0, 0},
                         {0, "", "小螺丝", "", "", 0, 0}, {0, "", "电子", "", "", 0, 0}};
         QVERIFY(TWareCataSet::Renumber(tree, {-1, 0, 1, -1}));
-        QVERIFY(TWareCataSet::SaveTree(tree));
+        QVERIFY(TWareCataSet::SaveTree(tree, {}));
         TheDatabase().ExecSQL("insert into wareclass(Id, Code, Name, SlfId, PrtId) "
                               "values(9, '1.21.', '杂项', 21, 1)");
         for (const RWare &w : {Goods("A1", "锤子", 1), Goods("B1", "螺丝M4", 2),
@@ -129,7 +129,7 @@ private slots:
             << "insert into buorderfrmdl(dlId, MastId, WareId) values(1, 1, :Id)"
             << "采购订单明细";
         QTest::newRow("supplier price")
-            << "insert into suppwares(Id, SupplierId, WareId) values(1, 1, :Id)"
+            << "insert into suppwares(Id, SupplierId, WareId) values(1, null, :Id)"
             << "供应商报价";
     }
     void deleteReferredGoodsIsRefused()
@@ -140,8 +140,9 @@ private slots:
         QVERIFY(TWareSet::Save(w));
         TheDatabase().ExecSQL(reference, {DBParam("Id", w.Id)});
         TScriptedMessageScope messages;
-        QString error;
-        QVERIFY(!TWareSet::Delete(w.Id, &error));
+        const TResult deleted = TWareSet::Delete(w.Id);
+        const QString error = deleted.Text;
+        QVERIFY(!deleted);
         QVERIFY(error.contains(named));
         // The standard refusal is the caller's to show.
         QCOMPARE(messages->Messages.size(), 0);
@@ -240,12 +241,13 @@ private slots:
         QCOMPARE(tree.size(), 5);
         QCOMPARE(tree[0].Path, tree[0].Name);
         // Re-saving the unchanged tree writes the same codes (none collide on the way).
-        QVERIFY(TWareCataSet::SaveTree(tree));
+        const RWareCatas loaded = tree;
+        QVERIFY(TWareCataSet::SaveTree(tree, loaded));
         QCOMPARE(Codes(), QStringLiteral("1. 1.2. 1.2.3. 4. 1.21."));
         // Remove 螺丝 (keeping its child, now under 五金) and 1.21.; add a new category.
         RWareCatas next{tree[0], tree[2], tree[3], {0, "", "新的分类", "", "", 0, 0}};
         QVERIFY(TWareCataSet::Renumber(next, {-1, 0, -1, 2}));
-        QVERIFY(TWareCataSet::SaveTree(next));
+        QVERIFY(TWareCataSet::SaveTree(next, tree));
         QCOMPARE(next[3].Id, 5);                // max+1 after the removals
         QCOMPARE(Codes(), QStringLiteral("1. 1.2. 3. 3.4."));
         QCOMPARE(Count("select count(*) from ware where ClassId is null"), 3);
@@ -261,21 +263,61 @@ private slots:
         tree.removeLast();                      // would delete 杂项 and detach its goods
         tree.append({0, "", "新", "", "", 0, 0});
         tree[4].Code = tree[1].Code;            // a duplicate code: the unique index refuses
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, TWareCataSet::SaveTree(tree));
+        TResult saved = TWareCataSet::SaveTree(tree, set.LoadTree());
+        QVERIFY(!saved);
+        QVERIFY(!saved.Outdated);
         QVERIFY(!TheDatabase().InTransaction());
         QCOMPARE(Codes(), before);
         QCOMPARE(Count("select count(*) from ware where ClassId=9"), 1);
         QCOMPARE(tree[4].Id, 0);                // the array keeps its unsaved state
-        // A row that is not there any more fails the save with the system's message.
-        tree = set.LoadTree();
+        // A row that is not there any more fails the save.
+        const RWareCatas loaded = set.LoadTree();
+        tree = loaded;
         tree[0].Id = 77;
-        try {
-            TWareCataSet::SaveTree(tree);
-            QFAIL("saving a vanished category must fail");
-        } catch (const EDatabaseError &e) {
-            QCOMPARE(e.Message(), QStringLiteral("保存失败, 没有返回成功值."));
-        }
+        saved = TWareCataSet::SaveTree(tree, loaded);
+        QVERIFY(!saved);
+        QVERIFY(saved.Outdated);
         QCOMPARE(Codes(), before);
+        QCOMPARE(Count("select count(*) from wareclass"), 5);
+    }
+
+    // The tree moved on since this editor loaded it: a category added, renamed or deleted
+    // elsewhere. The save is refused and writes nothing; the other workstation's category and
+    // its goods stay as they are.
+    void treeChangedElsewhereIsRefused_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("category added")
+            << "insert into wareclass(Id, Code, Name, SlfId, PrtId, RowVer) "
+               "values(20, '1.30.', '新到', 30, 1, 1)";
+        QTest::newRow("category renamed")
+            << "update wareclass set Name='五金工具', RowVer=coalesce(RowVer,0)+1 where Id=1";
+        QTest::newRow("category deleted") << "delete from wareclass where Id=4";
+    }
+    void treeChangedElsewhereIsRefused()
+    {
+        QFETCH(QString, elsewhere);
+        CreateTree();
+        TWareCataSet set;
+        const RWareCatas loaded = set.LoadTree();
+        TheDatabase().ExecSQL("update ware set ClassId=null where ClassId=4");
+        TheDatabase().ExecSQL(elsewhere);
+        TheDatabase().ExecSQL("update ware set ClassId=20 where Code='A1' "
+                              "and exists(select 1 from wareclass where Id=20)");
+        const QString before = Codes();
+        // This editor took 杂项 (1.21.) out and renamed 电子.
+        RWareCatas tree = loaded;
+        tree.removeLast();
+        tree[3].Name = "电子元件";
+        const TResult saved = TWareCataSet::SaveTree(tree, loaded);
+        QVERIFY(!saved);
+        QVERIFY(saved.Outdated);
+        QCOMPARE(saved.Text, QStringLiteral("货品类别已被其他用户修改, 请刷新后再保存."));
+        QCOMPARE(Codes(), before);
+        QCOMPARE(Count("select count(*) from ware where ClassId=9"), 1);
+        QCOMPARE(Count("select count(*) from wareclass where Name='电子元件'"), 0);
+        if (QTest::currentDataTag() == QLatin1String("category added"))
+            QCOMPARE(Count("select count(*) from ware where ClassId=20"), 1);
     }
 
     void blankNamesStopTheNumbering()

@@ -40,6 +40,7 @@ struct ROrder
     QString Checkman;
     QVariant CheckTime;
     QString Note;
+    int RowVer = 0;
     QList<ROrderdl> Lines;
 };
 
@@ -236,6 +237,23 @@ private slots:
                   &RProbe::Text, {});
         });
         QCOMPARE(decl.SchemaProblems(TSchema::Standard()), QStringList{problem});
+    }
+
+    void referencesAreDeclaredAsLinks()
+    {
+        // The database refuses 0 where a supplier is meant: such a column must store it null.
+        struct RProbe { int Id = 0; int SupplierId = 0; };
+        const TRecordDecl<RProbe> plain(QStringLiteral("buy"), QStringLiteral("Id"), &RProbe::Id,
+                                        [](auto &d) {
+            d.Plain("SupplierId", &RProbe::SupplierId);
+        });
+        QCOMPARE(plain.SchemaProblems(TSchema::Standard()),
+                 QStringList{"buy.SupplierId: 引用 supplier 的列须声明为链接 (0 存为空)"});
+        const TRecordDecl<RProbe> link(QStringLiteral("buy"), QStringLiteral("Id"), &RProbe::Id,
+                                       [](auto &d) {
+            d.Link("SupplierId", &RProbe::SupplierId);
+        });
+        QVERIFY(link.SchemaProblems(TSchema::Standard()).isEmpty());
     }
 
 private:

@@ -259,6 +259,9 @@ private slots:
         QVERIFY(!bill.Audited());
         QCOMPARE(Scalar(QStringLiteral("select Checkman from buy")).toString(), QString());
         QVERIFY(Scalar(QStringLiteral("select CheckTime from buy")).isNull());
+        // The un-audit is a new version of the bill: a change is made to that one.
+        changed = bill;
+        changed.Note = QStringLiteral("改");
         QVERIFY(Outcome(TBuyBill2::Save(changed), error));
 
         // Without the right nothing happens after the refusal.
@@ -293,8 +296,10 @@ private slots:
             << "单据已经被用户wang在2026-03-04 08:09:10时审核.";
         QTest::newRow("author changed") << "update buy set Billman='wang'"
                                         << "操作员sa不是单据的编制人wang,不允许修改.";
+        QTest::newRow("changed") << "update buy set [Note]='他改', RowVer=coalesce(RowVer,0)+1"
+                                 << "单据已被其他用户修改, 请刷新后再保存.";
         QTest::newRow("line removed") << "delete from buydl where dlId=2"
-                                      << InsertFailed;
+                                      << "明细第2行已被其他用户删除, 请刷新后再保存.";
     }
     void otherConnectionConflicts()
     {
@@ -317,6 +322,98 @@ private slots:
         QCOMPARE(error, message);
         QCOMPARE(HeaderAndLines(second), before);
         QVERIFY(!TheDatabase().InTransaction());
+    }
+
+    // Two windows (or workstations) on the same bill: the first save wins, the second is
+    // refused as outdated and overwrites nothing, not even by removing the lines the first
+    // one added. Audit and delete from the old version are refused the same way.
+    void staleBillIsRefused_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("save") << 0 << "单据已被其他用户修改, 请刷新后再保存.";
+        QTest::newRow("audit") << 1 << "单据已被其他用户修改, 请刷新后再审核.";
+        QTest::newRow("delete") << 2 << "单据已被其他用户修改, 请刷新后再删除.";
+    }
+    void staleBillIsRefused()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, message);
+        LoginAs(QStringLiteral("sa"), QStringLiteral(",1017,"));
+        const RBuy bill = SavedBill();
+        RBuy first = bill;
+        RBuy second = bill;
+        first.Lines[0].Qty = 4;
+        first.Lines << Line(3, 6, 2);
+        QString error;
+        QVERIFY2(Outcome(TBuyBill2::Save(first), error), qPrintable(error));
+        const QString afterFirst = HeaderAndLines(TheDatabase());
+
+        second.Note = QStringLiteral("第二个窗口");
+        second.Lines.removeFirst();
+        TResult refused;
+        switch (action) {
+        case 0: refused = TBuyBill2::Save(second); break;
+        case 1: refused = TBuyBill2::Check(second); break;
+        default: refused = TBuyBill2::Delete(second); break;
+        }
+        QVERIFY(!refused);
+        QVERIFY(refused.Outdated);
+        QCOMPARE(refused.Text, message);
+        QCOMPARE(HeaderAndLines(TheDatabase()), afterFirst);
+        QCOMPARE(Count(QStringLiteral("select count(*) from buydl")), 4);
+        QVERIFY(!TheDatabase().InTransaction());
+
+        // Read again, the bill saves over the first window's work.
+        RBuy again;
+        QVERIFY(TBuyBill2::Load(bill.Id, again));
+        again.Note = QStringLiteral("第二个窗口");
+        QVERIFY2(Outcome(TBuyBill2::Save(again), error), qPrintable(error));
+        QCOMPARE(Count(QStringLiteral("select count(*) from buydl")), 4);
+    }
+
+    // A supplier or goods item deleted elsewhere while the bill was open: the database
+    // refuses the save, which names what is missing, never the statement.
+    void deletedMasterRecordIsNamed_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("supplier") << "delete from supplier where Id=2"
+                                  << "供应商已被其他用户删除, 请重新选择.";
+        QTest::newRow("buyer") << "delete from employee where Id=2"
+                               << "采购员已被其他用户删除, 请重新选择.";
+        QTest::newRow("goods") << "delete from ware where Id=4"
+                               << "明细第2行的货品已被其他用户删除.";
+    }
+    void deletedMasterRecordIsNamed()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, message);
+        TDatabase &db = TheDatabase();
+        db.ExecSQL("insert into supplier(Id, Name) values(2, '南方电子')");
+        db.ExecSQL("insert into employee(Id, Name) values(2, '李采购')");
+        db.ExecSQL("insert into ware(Id, Code, Name) values(4, 'W004', '胶带')");
+        RBuy bill = ThreeLineBill();
+        bill.SupplierId = 2;
+        bill.BuymanId = 2;
+        bill.Lines[1].WareId = 4;
+        TDatabase second;
+        QString connectError;
+        QVERIFY2(second.TryConnect(m_db->ConnectionString(), &connectError),
+                 qPrintable(connectError));
+        second.ExecSQL(elsewhere);
+        QString error;
+        QVERIFY(!Outcome(TBuyBill2::Save(bill), error));
+        QCOMPARE(error, message);
+        QCOMPARE(bill.Id, 0);
+        QCOMPARE(Count(QStringLiteral("select count(*) from buy")), 0);
+        QCOMPARE(Count(QStringLiteral("select count(*) from buydl")), 0);
+        QVERIFY(!TheDatabase().InTransaction());
+        // A saved bill keeps what it names: the delete is the one refused.
+        bill = ThreeLineBill();
+        bill.Lines[0].WareId = 2;
+        QVERIFY(Outcome(TBuyBill2::Save(bill), error));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, second.ExecSQL("delete from ware where Id=2"));
     }
 
     void deleteOnlyByCreator()

@@ -54,12 +54,18 @@ TCataAssignFrm::TCataAssignFrm(QWidget *owner)
     layout->addLayout(right);
 
     m_buyer->Fill();
-    m_assigns = TCataAssignSet::LoadAssignments();
-    for (int i = 0; i < m_assigns.size(); ++i)
-        m_indexOfCode.insert(m_assigns[i].Code, i);
     connect(m_tree, &TWarecataTree::Changed, this, &TCataAssignFrm::CategoryChanged);
     connect(m_buyer, &TLookupCombo::Changed, this, &TCataAssignFrm::BuyerChanged);
     connect(m_pick, &QPushButton::clicked, this, [this] { m_buyer->Pick(); });
+    LoadAssignments();
+}
+
+void TCataAssignFrm::LoadAssignments()
+{
+    m_assigns = TCataAssignSet::LoadAssignments();
+    m_indexOfCode.clear();
+    for (int i = 0; i < m_assigns.size(); ++i)
+        m_indexOfCode.insert(m_assigns[i].Code, i);
     m_tree->LoadEdit();
     CategoryChanged(m_tree->SelectedWithPath());
 }
@@ -95,17 +101,20 @@ void TCataAssignFrm::BuyerChanged()
 
 void TCataAssignFrm::OkClicked()
 {
-    try {
-        if (!TCataAssignSet::SaveAssignments(m_assigns)) {
-            ShowWarning(QStringLiteral("保存失败, 没有返回成功值."));
-            return;
-        }
-    } catch (const EDatabaseError &error) {
-        ShowError(error.Message());
+    const TResult saved = TCataAssignSet::SaveAssignments(m_assigns);
+    if (saved) {
+        ShowInfo(QStringLiteral("采购分配设置成功, 数据已保存."));
+        accept();
         return;
     }
-    ShowInfo(QStringLiteral("采购分配设置成功, 数据已保存."));
-    accept();
+    if (!saved.Outdated) {
+        ShowError(saved.Text);
+        return;
+    }
+    // The categories were saved elsewhere: their codes may name other categories now.
+    if (Confirm(saved.Text
+                + QStringLiteral("\r\n\r\n是否重新读取货品类别? (您所做的修改将被放弃)")))
+        LoadAssignments();
 }
 
 bool TCataAssignFrm::event(QEvent *event)

@@ -32,6 +32,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void LoadAssignments();
     void CategoryChanged(const RWareCata &cata);
     void BuyerChanged();
 

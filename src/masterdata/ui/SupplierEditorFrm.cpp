@@ -426,8 +426,10 @@ void TSupplierEditorFrm::PriceDeleteClick()
 {
     if (Prices->DataSet()->IsEmpty())
         return;
-    if (Confirm(QStringLiteral("确定要删除此供货信息吗?")))
-        Prices->DeleteCurrentItem();
+    if (!Confirm(QStringLiteral("确定要删除此供货信息吗?")))
+        return;
+    if (const TResult deleted = Prices->DeleteCurrentItem(); !deleted && !deleted.Text.isEmpty())
+        ShowError(deleted.Text);
 }
 
 bool EditSupplier(QWidget *owner, const RSupplier &supplier,

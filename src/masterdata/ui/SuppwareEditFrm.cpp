@@ -52,11 +52,8 @@ void TSuppwareEditFrm::OkClicked()
     item.Price = NumberOf(edtPrice);
     item.TaxPrice = NumberOf(edtTaxPrice);
     item.Notes = edtNotes->text();
-    try {
-        if (!m_prices.SaveItem(item))
-            return;
-    } catch (const EDatabaseError &e) {
-        ShowError(e.Message());
+    if (const TResult saved = m_prices.SaveItem(item); !saved) {
+        ShowError(saved.Text);
         return;
     }
     m_item = item;

@@ -3,6 +3,7 @@
 #include "config/Operator.h"
 #include "data/Exceptions.h"
 #include "data/Messages.h"
+#include "data/Result.h"
 #include "masterdata/ui/MasterDecl.h"
 
 #include <functional>
@@ -57,26 +58,20 @@ TImportWizard &ImportWizard();
 void ShowIntegrity(const QString &reason);
 
 // Deletes one record by key: references are looked up first so that the operator sees the
-// list's own message (and only that one); a refusal of the database itself ends the same way.
+// list's own message (and only that one); a bill saved meanwhile that names the record makes
+// the database keep it, and the delete says so.
 template<class TSet>
 bool DeleteChecked(int id)
 {
-    try {
-        const QString refused = TSet::Table().References(id);
-        if (!refused.isEmpty()) {
-            ShowIntegrity(refused);
-            return false;
-        }
-        QString error;
-        if (TSet::Delete(id, &error))
-            return true;
-        if (!error.isEmpty())
-            ShowInfo(error);
-        return false;
-    } catch (const EDatabaseError &e) {
-        ShowIntegrity(e.Message());
+    const QString refused = TSet::Table().References(id);
+    if (!refused.isEmpty()) {
+        ShowIntegrity(refused);
         return false;
     }
+    const TResult deleted = TSet::Delete(id);
+    if (!deleted && !deleted.Text.isEmpty())
+        ShowInfo(deleted.Text);
+    return deleted.Ok;
 }
 
 // The list object of a master table: the table's record set with the list operations, all
@@ -130,21 +125,32 @@ protected:
 private:
     bool HasCurrent() const { return this->DataSet()->Active() && !this->DataSet()->IsEmpty(); }
     // Saves through the set's class-level save and writes the saved record into the list,
-    // so that the list never reloads for one changed row. A statement the database
-    // refuses is reported and the editor stays open with the input.
+    // so that the list never reloads for one changed row. A refusal is told and the editor
+    // stays open with the input. A record that another workstation changed meanwhile can be
+    // read again instead: the list shows the stored record and the editor gets it back as
+    // saved.
     TSaveCallback<TRecord> Saver()
     {
         return [this](TRecord &record) {
-            try {
-                if (!TSet::Save(record)) {
-                    ShowWarning(QStringLiteral("保存失败, 没有返回成功值."));
-                    return false;
-                }
-            } catch (const EDatabaseError &e) {
-                ShowError(e.Message());
+            const TResult saved = TSet::Save(record);
+            if (saved) {
+                this->SetAsData(record);
+                return true;
+            }
+            if (!saved.Outdated) {
+                ShowError(saved.Text);
                 return false;
             }
-            this->SetAsData(record);
+            if (!Confirm(saved.Text
+                         + QStringLiteral("\r\n\r\n是否重新读取该资料? (您所做的修改将被放弃)")))
+                return false;
+            TRecord stored;
+            if (!TSet::GetById(record.Id, stored)) {
+                ShowInfo(QStringLiteral("该资料已被其他用户删除."));
+                return false;
+            }
+            this->SetAsData(stored);
+            record = stored;
             return true;
         };
     }

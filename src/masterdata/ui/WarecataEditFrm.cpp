@@ -134,15 +134,25 @@ void TWarecataEditFrm::OkClicked()
         accept();
         return;
     }
-    try {
-        if (!m_tree->SaveTree())
-            return;
-    } catch (const EDatabaseError &error) {
-        // The tree keeps the operator's work; nothing was written.
-        ShowError(error.Message());
+    // A refused save keeps the operator's work in the tree; nothing was written. A tree
+    // changed elsewhere can be read again instead.
+    const TResult saved = m_tree->SaveTree();
+    if (saved) {
+        accept();
         return;
     }
-    accept();
+    if (saved.Text.isEmpty())
+        return;
+    if (!saved.Outdated) {
+        ShowError(saved.Text);
+        return;
+    }
+    if (Confirm(saved.Text
+                + QStringLiteral("\r\n\r\n是否重新读取货品类别? (您所做的修改将被放弃)"))) {
+        m_tree->Refresh();
+        m_modified = false;
+        ShowSelected(m_tree->SelectedWithPath());
+    }
 }
 
 void TWarecataEditFrm::done(int result)

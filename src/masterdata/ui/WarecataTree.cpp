@@ -19,7 +19,8 @@ const QString SysNulled = QStringLiteral("sys-nulled");
 
 // The node record lives in the item's data roles.
 enum TNodeRole {
-    IdRole = Qt::UserRole + 1, CodeRole, NameRole, NoteRole, PathRole, SlfIdRole, PrtIdRole
+    IdRole = Qt::UserRole + 1, CodeRole, NameRole, NoteRole, PathRole, SlfIdRole, PrtIdRole,
+    RowVerRole
 };
 
 QPixmap Canvas()
@@ -184,6 +185,7 @@ RWareCata TWarecataTree::NodeRecord(const QTreeWidgetItem *item)
     r.Path = item->data(0, PathRole).toString();
     r.SlfId = item->data(0, SlfIdRole).toInt();
     r.PrtId = item->data(0, PrtIdRole).toInt();
+    r.RowVer = item->data(0, RowVerRole).toInt();
     return r;
 }
 
@@ -196,6 +198,7 @@ void TWarecataTree::SetNodeRecord(QTreeWidgetItem *item, const RWareCata &record
     item->setData(0, PathRole, record.Path);
     item->setData(0, SlfIdRole, record.SlfId);
     item->setData(0, PrtIdRole, record.PrtId);
+    item->setData(0, RowVerRole, record.RowVer);
     item->setText(0, record.Name);
 }
 
@@ -231,6 +234,7 @@ void TWarecataTree::LoadCategories(QTreeWidgetItem *root)
 {
     TWareCataSet set;
     const RWareCatas rows = set.LoadTree();
+    m_loaded = rows;
     // The first node with a number is the parent of the rows that name it.
     QHash<int, QTreeWidgetItem *> bySlfId;
     bySlfId.reserve(rows.size());
@@ -377,18 +381,20 @@ bool TWarecataTree::BuildSaveArray(RWareCatas &tree)
     return true;
 }
 
-bool TWarecataTree::SaveTree()
+TResult TWarecataTree::SaveTree()
 {
     RWareCatas tree;
     if (!BuildSaveArray(tree))
-        return false;
-    if (!TWareCataSet::SaveTree(tree))
-        return false;
+        return TResult::Fail(QString());
+    const TResult saved = TWareCataSet::SaveTree(tree, m_loaded);
+    if (!saved)
+        return saved;
     int i = 0;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if (!IsSystemNode(*it))
             SetNodeRecord(*it, tree.value(i++));
-    return true;
+    m_loaded = tree;
+    return saved;
 }
 
 void TWarecataTree::UpdateFolderIcon(QTreeWidgetItem *item)

@@ -32,8 +32,10 @@ public:
     // Flattens the tree in node order with new SlfId, PrtId and Code; false (with the
     // offending node selected and the warning shown) when a name is blank.
     bool BuildSaveArray(RWareCatas &tree);
-    // Saves the whole tree; every node then holds its saved record.
-    bool SaveTree();
+    // Saves the tree as changes against the tree last loaded or saved; every node then holds
+    // its saved record. A name left blank was told already (empty text); a stored tree
+    // that moved on since is refused as outdated.
+    TResult SaveTree();
 
     static RWareCata NodeRecord(const QTreeWidgetItem *item);
     static void SetNodeRecord(QTreeWidgetItem *item, const RWareCata &record);
@@ -76,4 +78,6 @@ private:
     QTreeWidgetItem *DropTarget(const QPoint &pos) const;
     TCataTreeMode m_mode = TCataTreeMode::Browse;
     QMenu *m_menu = nullptr;
+    // The categories as last read or saved: what a save is a change of.
+    RWareCatas m_loaded;
 };

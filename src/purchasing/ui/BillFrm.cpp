@@ -352,6 +352,15 @@ void TBillFrm::ShowSaveFailure(const QString &error)
     ShowError(QStringLiteral("\r\n对不起,保存操作失败,返回的提示如下:\r\n\r\n") + error);
 }
 
+void TBillFrm::OfferReload(const QString &text)
+{
+    if (!Confirm(QStringLiteral("\r\n%1\r\n\r\n是否现在重新读取该单据? (您所做的修改将被放弃)")
+                     .arg(text)))
+        return;
+    if (!OpenBill(CurrentId()))
+        ShowClosed();
+}
+
 bool TBillFrm::CheckLineDelete(QString &)
 {
     return true;
@@ -538,9 +547,11 @@ void TBillFrm::DeleteAction1Execute()
     if (!MessageLayer().Ask(TMessageLayer::Kind::ConfirmDelete,
                             QStringLiteral("\r\n您确定要删除该单据%1吗?\t\t").arg(CurrentCode())))
         return;
-    QString error;
-    if (!DeleteCurrent(error)) {
-        ShowInfo(error);
+    if (const TResult deleted = DeleteCurrent(); !deleted) {
+        if (deleted.Outdated)
+            OfferReload(deleted.Text);
+        else if (!deleted.Text.isEmpty())
+            ShowInfo(deleted.Text);
         return;
     }
     ShowClosed();
@@ -548,10 +559,12 @@ void TBillFrm::DeleteAction1Execute()
 
 void TBillFrm::CheckAction1Execute()
 {
-    QString error;
-    if (!CheckCurrent(error)) {
-        if (error.isEmpty())
-            error = m_decl.AuditFailure;
+    if (const TResult checked = CheckCurrent(); !checked) {
+        if (checked.Outdated) {
+            OfferReload(checked.Text);
+            return;
+        }
+        const QString error = checked.Text.isEmpty() ? m_decl.AuditFailure : checked.Text;
         if (!error.isEmpty())
             ShowInfo(error);
         return;

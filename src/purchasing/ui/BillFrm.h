@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Result.h"
 #include "shell/base/WinFrm.h"
 
 #include <QList>
@@ -161,6 +162,9 @@ protected:
     bool ConfirmNegativeQuantities(const TField *qty, const QString &kindName);
     // "对不起,保存操作失败,返回的提示如下:" and the text.
     static void ShowSaveFailure(const QString &error);
+    // The bill was saved, audited or deleted elsewhere since this window read it: says so and
+    // offers to read it again, dropping the window's changes (on "no" they stay).
+    void OfferReload(const QString &text);
 
     // The id 上一单 (forward false) or 下一单 loads; 0 loads nothing. By default through the
     // rows of the last find while there are rows that way, else by key.
@@ -186,10 +190,12 @@ protected:
     // Every refusal and failure has shown its message when this returns false.
     virtual bool SaveCurrent(bool fresh) = 0;
     virtual bool CheckDeleteCurrent(QString &text) = 0;
-    virtual bool DeleteCurrent(QString &error) = 0;
-    // Audits or un-audits the current bill; true when it changed. A refusal with its own
-    // text returns it in error; an empty error leaves the words to the kind's AuditFailure.
-    virtual bool CheckCurrent(QString &error) = 0;
+    // Deletes the current bill; a refusal comes back with its text, an outdated one (changed
+    // elsewhere since it was read) is offered for reloading.
+    virtual TResult DeleteCurrent() = 0;
+    // Audits or un-audits the current bill; done when it changed. A refusal with its own
+    // text returns it; an empty text leaves the words to the kind's AuditFailure.
+    virtual TResult CheckCurrent() = 0;
     virtual int PriorIdOfCurrent() const = 0;
     virtual int NextIdOfCurrent() const = 0;
     virtual void PrintCurrent() = 0;

@@ -76,7 +76,10 @@ protected:
         if (!CheckLines(bill))
             return false;
         if (const TResult saved = TBill2::Save(bill); !saved) {
-            ShowSaveFailure(saved.Text);
+            if (saved.Outdated)
+                OfferReload(saved.Text);
+            else
+                ShowSaveFailure(saved.Text);
             return false;
         }
         m_current = bill;
@@ -88,18 +91,8 @@ protected:
         text = checked.Text;
         return checked.Ok;
     }
-    bool DeleteCurrent(QString &error) override
-    {
-        const TResult deleted = TBill2::Delete(m_current);
-        error = deleted.Text;
-        return deleted.Ok;
-    }
-    bool CheckCurrent(QString &error) override
-    {
-        const TResult checked = TBill2::Check(m_current);
-        error = checked.Text;
-        return checked.Ok;
-    }
+    TResult DeleteCurrent() override { return TBill2::Delete(m_current); }
+    TResult CheckCurrent() override { return TBill2::Check(m_current); }
     int PriorIdOfCurrent() const override { return TBill2::PriorId(m_current); }
     int NextIdOfCurrent() const override { return TBill2::NextId(m_current); }
 

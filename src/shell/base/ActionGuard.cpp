@@ -1,5 +1,6 @@
 #include "shell/base/ActionGuard.h"
 
+#include "data/Database.h"
 #include "data/Exceptions.h"
 #include "data/Messages.h"
 #include "shell/base/Mall.h"
@@ -18,6 +19,14 @@ void HandleException(const std::exception &error)
 {
     if (dynamic_cast<const EAbort *>(&error))
         return;
+    // A refusal the program knows (a record deleted or locked by another workstation, a lost
+    // connection) is no fault to report: it is told in the program's words, without the
+    // provider's text and the statement.
+    const auto *database = dynamic_cast<const EDatabaseError *>(&error);
+    if (database && database->Failure() != TDbFailure::Other) {
+        ShowError(DatabaseErrorText(*database));
+        return;
+    }
     const auto *own = dynamic_cast<const EOpenBuyError *>(&error);
     const QString message = own ? own->Message() : QString::fromUtf8(error.what());
     if (!Confirm(ErrorReportText(message)))

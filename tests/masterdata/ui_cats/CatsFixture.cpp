@@ -47,7 +47,8 @@ RWareCatas StoreTree(const QString &shape)
         }
     }
     flush();
-    if (!TWareCataSet::Renumber(tree, parents) || !TWareCataSet::SaveTree(tree))
+    TWareCataSet stored;
+    if (!TWareCataSet::Renumber(tree, parents) || !TWareCataSet::SaveTree(tree, stored.LoadTree()))
         qFatal("cannot store the tree %s", qPrintable(shape));
     return tree;
 }

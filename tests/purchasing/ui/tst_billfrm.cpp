@@ -139,16 +139,17 @@ protected:
         return true;
     }
     bool CheckDeleteCurrent(QString &) override { return true; }
-    bool DeleteCurrent(QString &) override { return m_store.remove(Current.Id) == 1; }
-    bool CheckCurrent(QString &error) override
+    TResult DeleteCurrent() override
     {
-        if (RefuseAudit) {
-            error = *RefuseAudit;
-            return false;
-        }
+        return m_store.remove(Current.Id) == 1 ? TResult::Done() : TResult::Fail(QString());
+    }
+    TResult CheckCurrent() override
+    {
+        if (RefuseAudit)
+            return TResult::Fail(*RefuseAudit);
         Current.Audited = !Current.Audited;
         m_store[Current.Id] = Current;
-        return true;
+        return TResult::Done();
     }
     int PriorIdOfCurrent() const override
     {
