@@ -1,5 +1,17 @@
 #include "purchasing/ui/UiTestObjects.h"
 #include "support/TestSupport.h"
 
-OPENBUY_TEST_MAIN(NewBillFrmTest(), NewBuyBillFrmTest(), NewBuyPickerFinderTest(),
-                  NewOrderWindowTest())
+#include "demo/ArrivalClient.h"
+
+int main(int argc, char **argv)
+{
+    // A window test starts this executable again as a second workstation.
+    if (IsClientProcess(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return RunClientProcess(argc, argv);
+    }
+    QApplication app(argc, argv);
+    return RunTestObjects(argc, argv,
+                          {NewBillFrmTest(), NewBuyBillFrmTest(), NewBuyPickerFinderTest(),
+                           NewOrderWindowTest()});
+}

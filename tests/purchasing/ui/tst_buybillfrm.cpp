@@ -2,6 +2,7 @@
 #include "purchasing/ui/UiTestObjects.h"
 
 #include "config/Operator.h"
+#include "demo/ArrivalClient.h"
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
 #include "grids/ui/BillGrid.h"
@@ -389,6 +390,55 @@ private slots:
         QVERIFY(messages->LastText().contains(QStringLiteral("发票单IV26030001已引用此记录")));
         QCOMPARE(m_frm->Lines()->DataSet()->RecordCount(), 3);
         QCOMPARE(m_frm->State(), int(bsBrowse));
+    }
+
+    // Two workstations on one arrival: a second program (another process) saves it while this
+    // window edits it. This window's save is refused and overwrites nothing; it offers to read
+    // the bill again: "no" keeps the operator's input, "yes" shows the stored bill.
+    void billSavedElsewhereIsNotOverwritten()
+    {
+        TScriptedMessageScope messages;
+        const RBuy saved = TUiFixture::SaveBill();
+        m_frm = new TBuyBillFrm;
+        m_frm->show();
+        QVERIFY(m_frm->OpenBill(saved.Id));
+        m_frm->edtNote1->setText(QStringLiteral("本窗口"));
+        SetQty(*m_frm, 1, 99);
+        QCOMPARE(m_frm->State(), int(bsModify));
+
+        RClientReport other;
+        QString error;
+        QVERIFY2(RunClientProcesses(QCoreApplication::applicationFilePath(),
+                                    TheDatabase().ConnectionString(), 1, 0.3, 1, other, &error),
+                 qPrintable(error));
+        QVERIFY(other.Edited > 0);
+        const QString lines = QStringLiteral("select count(*) from buydl where MastId=%1")
+                                  .arg(saved.Id);
+        const int stored = TUiFixture::Count(lines);
+        QCOMPARE(stored, 3 + other.Edited);
+
+        const QString refusal = QStringLiteral("\r\n单据已被其他用户修改, 请刷新后再保存.\r\n\r\n"
+                                               "是否现在重新读取该单据? (您所做的修改将被放弃)");
+        messages->Answers = {false};
+        QVERIFY(!m_frm->SaveAction1Execute());
+        QCOMPARE(messages->LastText(), refusal);
+        QCOMPARE(m_frm->State(), int(bsModify));
+        QCOMPARE(m_frm->edtNote1->text(), QStringLiteral("本窗口"));
+        QCOMPARE(TUiFixture::Count(lines), stored);
+        QCOMPARE(TUiFixture::Count("select count(*) from buydl where Qty=99"), 0);
+        QCOMPARE(TUiFixture::Count("select count(*) from buy where Note='本窗口'"), 0);
+
+        messages->Answers = {true};
+        QVERIFY(!m_frm->SaveAction1Execute());
+        QCOMPARE(messages->LastText(), refusal);
+        QCOMPARE(m_frm->State(), int(bsBrowse));
+        QCOMPARE(m_frm->Lines()->DataSet()->RecordCount(), stored);
+        QCOMPARE(m_frm->edtNote1->text(), saved.Note);
+        // Read again, the window saves over the other workstation's version.
+        m_frm->edtNote1->setText(QStringLiteral("本窗口"));
+        QVERIFY(m_frm->SaveAction1Execute());
+        QCOMPARE(TUiFixture::Count(lines), stored);
+        QCOMPARE(TUiFixture::Count("select count(*) from buy where Note='本窗口'"), 1);
     }
 
     void audit()
