@@ -46,6 +46,10 @@ struct TBillDecl
     std::function<void(RHead &)> BeforeSave;
     // The documents that refer to the bill; a refusal text when any does.
     std::function<TResult(TDatabase &, const RHead &)> CheckDelete;
+    // Checked inside the save's transaction once the bill is written, so that what other
+    // workstations committed meanwhile counts (a payment settling an arrival beyond its
+    // amount); a refusal rolls the save back.
+    std::function<TResult(TDatabase &, const RHead &)> CheckSave = nullptr;
 
     const TBillKindInfo &Info() const { return *BillKindInfo(Kind); }
 };
@@ -100,6 +104,9 @@ public:
             if (TResult r = SaveLines(database, work); !r)
                 return r;
         }
+        if (decl.CheckSave)
+            if (TResult r = decl.CheckSave(database, work); !r)
+                return r;
         transaction.Commit();
         bill = std::move(work);
         return TResult::Done();
