@@ -62,11 +62,16 @@ void DeriveBeforeSave(RBuy &bill)
     bill.TotalFund = TBuyBill2::TotalOf(bill.Lines);
 }
 
-// The invoices and inspections that reference the bill's lines.
+// The invoices and inspections that reference the bill's lines, and the payments that
+// settle it (matched by its code, as open amounts are).
 TResult CheckReferences(TDatabase &database, const RBuy &bill)
 {
     QString text;
     const TDBParameters params{DBParam(QStringLiteral("Id"), bill.Id)};
+    // Inside a delete the bill's row is locked first: a payment or invoice saved meanwhile
+    // locks it too (payables), so one of the two waits and then sees the other.
+    if (database.InTransaction())
+        database.ExecSQL(QStringLiteral("update buy set Code=Code where Id=:Id"), params);
     TRecordSet set(database);
     set.OpenSQL(QStringLiteral("select om.Code from ((buydl a inner join buinvfrmdl o on "
                                "a.dlId=o.BuydlId) inner join buinvfrm om on o.MastId=om.Id) "
@@ -80,6 +85,12 @@ TResult CheckReferences(TDatabase &database, const RBuy &bill)
     if (!set.DataSet()->IsEmpty())
         text = QStringLiteral("质检单%1已经引用本单明细,不允许删除,除非先删除相应的质检记录.\r\n")
                    .arg(set.DataSet()->Field(0)->AsString()) + text;
+    set.OpenSQL(QStringLiteral("select pm.Code from (paymentdl pd inner join payment pm on "
+                               "pd.MastId=pm.Id) inner join buy b on b.Code=pd.BuyCode "
+                               "where b.Id=:Id order by pm.Id"), params);
+    if (!set.DataSet()->IsEmpty())
+        text += QStringLiteral("付款单%1已经结算本单,不允许删除,除非先删除相应的付款记录.\r\n")
+                    .arg(set.DataSet()->Field(0)->AsString());
     return text.isEmpty() ? TResult::Done() : TResult::Fail(text);
 }
 } // namespace

@@ -134,7 +134,7 @@ const TBillDecl<ROrder, ROrderdl> &TOrderBill2::Decl()
     static const TBillDecl<ROrder, ROrderdl> decl{
         bkOrder, HeaderDecl(), &LineDecl(), &ROrder::Lines, QLatin1String(HeaderSql),
         QLatin1String(LinesSql), TUpdateAuthor::Operator, nullptr, DeriveBeforeSave,
-        CheckReferences, QStringLiteral("细表第%1行更新未返回正确标识,原因未知."),
+        CheckReferences, nullptr, QStringLiteral("细表第%1行更新未返回正确标识,原因未知."),
         CheckRemovedLines};
     return decl;
 }
