@@ -6,3 +6,4 @@ QObject *NewBillStoreTest();
 QObject *NewBuyBillTest();
 QObject *NewBuyListsTest();
 QObject *NewConcurrencyTest();
+QObject *NewOrderTest();

@@ -12,5 +12,5 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     return RunTestObjects(argc, argv, {NewBillStoreTest(), NewBuyBillTest(), NewBuyListsTest(),
-                                       NewConcurrencyTest()});
+                                       NewOrderTest(), NewConcurrencyTest()});
 }
