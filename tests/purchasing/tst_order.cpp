@@ -206,7 +206,7 @@ private slots:
         QTest::addColumn<bool>("receive");
         QTest::addColumn<QString>("message");
         QTest::newRow("line deleted") << "delete from buorderfrmdl where dlId=2" << false
-                                      << "细表第2行更新未返回正确标识,原因未知.";
+                                      << "明细第2行已被其他用户删除, 请刷新后再保存.";
         QTest::newRow("removed line received meanwhile") << QString() << true
                                                          << QString();
         QTest::newRow("audited") << "update buorderfrm set Checkman='wang', "

@@ -273,6 +273,7 @@ RSupplier TSupplierEditorFrm::Collect() const
 {
     RSupplier s;
     s.Id = m_supplier.Id;
+    s.RowVer = m_supplier.RowVer;       // saved only over the version shown
     const QList<QString *> members{&s.LookId, &s.Name, &s.Linkman, &s.Mobile, &s.Tel, &s.Fax,
                                    &s.Addr, &s.Zip, &s.Url, &s.Email, &s.Lawman, &s.TaxId,
                                    &s.Bank, &s.AccName, &s.BankId, &s.Supplies};

@@ -354,7 +354,7 @@ void TBillFrm::ShowSaveFailure(const QString &error)
 
 void TBillFrm::OfferReload(const QString &text)
 {
-    if (!Confirm(QStringLiteral("\r\n%1\r\n\r\n是否现在重新读取该单据? (您所做的修改将被放弃)")
+    if (!Confirm(QStringLiteral("\n%1\r\n\r\n是否现在重新读取该单据? (您所做的修改将被放弃)")
                      .arg(text)))
         return;
     if (!OpenBill(CurrentId()))

@@ -61,6 +61,7 @@ struct ROrder
     QString Checkman;
     QVariant CheckTime;
     QString Note;
+    int RowVer = 0;
     QList<ROrderdl> Lines;
 };
 
