@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/Schema.h"
+#include "maintenance/SchemaUpgrade.h"
 #include "reports/StandardTemplates.h"
 
 #include <QFile>
@@ -126,6 +127,17 @@ int Check(const TOptions &options)
     TDatabase &database = TheDatabase();
     if (!ConnectOrSay(database, ConnectionOf(options)))
         return 1;
+    // An older database lacks what later versions added: that is told as such.
+    const int version = DatabaseVersion(database);
+    const int current = TSchema::Standard().Version();
+    if (version > current) {
+        Out() << NewerDatabaseText(version) << Qt::endl;
+        return 1;
+    }
+    if (version < current) {
+        Out() << OlderDatabaseText(version) << " 请运行 openbuy-admin upgrade" << Qt::endl;
+        return 1;
+    }
     const QStringList missing = TSchema::Standard().MissingObjects(database);
     for (const QString &m : missing)
         Out() << "缺少" << m << Qt::endl;
@@ -133,7 +145,8 @@ int Check(const TOptions &options)
         Out() << "共缺少 " << missing.size() << " 项" << Qt::endl;
         return 1;
     }
-    Out() << "数据库完整: " << TSchema::Standard().Tables.size() << " 个表都在" << Qt::endl;
+    Out() << "数据库完整: " << TSchema::Standard().Tables.size() << " 个表都在, 版本 " << version
+          << Qt::endl;
     return 0;
 }
 
@@ -141,7 +154,11 @@ int Usage()
 {
     Err() << "用法: openbuy-admin <命令> [--connection \"Provider=…;Data Source=…\"]\n"
              "  init    在空的 SQLite 文件或 PostgreSQL 数据库中建立全部表和初始数据\n"
-             "  check   列出数据库缺少的表和列 (有缺少时退出码为 1)\n"
+             "  check   列出数据库缺少的表和列, 报告需要升级的旧版本数据库 (退出码为 1)\n"
+             "  upgrade [--backup 文件]\n"
+             "          先备份, 再把旧版本的数据库升级到本程序的版本\n"
+             "  backup --out 文件    备份数据库 (SQLite 在线备份; PostgreSQL 用 pg_dump)\n"
+             "  restore --from 文件  用备份替换数据库 (有其他程序或连接在用时拒绝)\n"
              "  print --group N [--template 标题] --data d0=文件.csv [--data d1=文件.csv]\n"
              "          [--var 名称=值 …] --pdf 输出.pdf\n"
              "          用报表组的打印样式把 CSV 数据 (第一行为字段名) 输出为 PDF\n"
@@ -170,6 +187,9 @@ int AdminMain(const QStringList &arguments)
         {QStringLiteral("print"), Print},
         {QStringLiteral("demo"), Demo},
         {QStringLiteral("export"), Export},
+        {QStringLiteral("backup"), BackupCommand},
+        {QStringLiteral("restore"), RestoreCommand},
+        {QStringLiteral("upgrade"), UpgradeCommand},
     };
     const auto command = commands.find(options.Command);
     if (command == commands.end()) {

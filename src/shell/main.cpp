@@ -1,5 +1,6 @@
 #include "config/ui/ConfigWindows.h"
 #include "data/ui/MessageBoxes.h"
+#include "maintenance/ui/MaintenanceWindows.h"
 #include "masterdata/ui/MasterEditors.h"
 #include "purchasing/ui/PurchasingWindows.h"
 #include "reports/StandardTemplates.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     RegisterConfigWindows(TheMall());
     RegisterMasterWindows(TheMall());
     RegisterPurchasingWindows(TheMall());
+    RegisterMaintenanceWindows(TheMall());
     InstallReportWindows();
     // A new database carries a standard template for every print site.
     RegisterStandardTemplates();
