@@ -145,7 +145,6 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QString connection = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     TDatabase &db = TheDatabase();
-    QString error;
     if (connection.isEmpty()) {
         const QString file = QDir::temp().filePath(QStringLiteral("openbuy_bench_buy.db"));
         QFile::remove(file);
@@ -184,8 +183,8 @@ int main(int argc, char **argv)
         rawSaveMs = std::min(rawSaveMs, BestMs(1, [&] { RawSave(db, fifty); }));
         saveMs = std::min(saveMs, BestMs(1, [&] {
             RBuy bill = fifty;
-            if (!TBuyBill2::Save(bill, error))
-                qFatal("%s", qPrintable(error));
+            if (const TResult saved = TBuyBill2::Save(bill); !saved)
+                qFatal("%s", qPrintable(saved.Text));
             savedId = bill.Id;
         }));
     }

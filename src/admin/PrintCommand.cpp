@@ -7,6 +7,7 @@
 #include "purchasing/BuyBillPrint.h"
 #include "purchasing/BuydlSet.h"
 #include "reports/Rep.h"
+#include "reports/ReportGroups.h"
 #include "reports/RepSet.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRenderer.h"
@@ -74,7 +75,7 @@ bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error
             return false;
         }
         if (p.Group == 0)
-            p.Group = 1001;
+            p.Group = ReportGroups::BuyBill;
         return true;
     }
     if (p.Group == 0 || p.Pdf.isEmpty()) {

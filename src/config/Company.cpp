@@ -3,6 +3,7 @@
 #include "config/Operator.h"
 #include "data/Database.h"
 #include "data/RecordSet.h"
+#include "data/Transaction.h"
 
 TCompany &TheCompany()
 {
@@ -62,19 +63,9 @@ void SaveCompany()
     // An empty table: the first row gets the id 1.
     if (company.Id <= 0)
         company.Id = 1;
-    TDatabase &db = TheDatabase();
-    const bool own = !db.InTransaction();
-    if (own)
-        db.BeginTrans();
-    try {
-        WriteCompany(db, company);
-        if (own)
-            db.CommitTrans();
-    } catch (...) {
-        if (own)
-            db.RollbackTrans();
-        throw;
-    }
+    TTransaction transaction;
+    WriteCompany(transaction.Database(), company);
+    transaction.Commit();
 }
 
 namespace {

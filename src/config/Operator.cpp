@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/RecordSet.h"
+#include "data/Rights.h"
 
 void TOperator::Clear()
 {
@@ -167,30 +168,53 @@ bool DeleteOperator(const QString &loginId)
 
 const TRightItems &OfferedRights()
 {
+    namespace R = Rights;
     static const TRightItems items = {
-        {1012, QStringLiteral("部门设置")}, {1013, QStringLiteral("货品分类设置")},
-        {1014, QStringLiteral("货品资料设置")}, {1010, QStringLiteral("供应商资料设置")},
-        {1011, QStringLiteral("职员资料设置")}, {1052, QStringLiteral("银行账户设置")},
-        {1062, QStringLiteral("其他应付项目设置")}, {1057, QStringLiteral("采购计划录入")},
-        {1056, QStringLiteral("采购计划审核")}, {1060, QStringLiteral("采购计划报表")},
-        {1064, QStringLiteral("采购申请审核")}, {1065, QStringLiteral("采购申请报表")},
-        {1069, QStringLiteral("采购任务分配")}, {1059, QStringLiteral("采购询价录入")},
-        {1058, QStringLiteral("采购询价审核")}, {1061, QStringLiteral("采购询价报表")},
-        {1063, QStringLiteral("采购定价管理")}, {1054, QStringLiteral("采购订单录入")},
-        {1055, QStringLiteral("采购订单审核")}, {1053, QStringLiteral("采购订单报表")},
-        {1016, QStringLiteral("采购到货单录入")}, {1017, QStringLiteral("采购到货单审核")},
-        {1036, QStringLiteral("采购到货报表")}, {1071, QStringLiteral("采购检验录入")},
-        {1070, QStringLiteral("采购检验审核")}, {1072, QStringLiteral("采购检验报表")},
-        {1067, QStringLiteral("发票录入")}, {1066, QStringLiteral("发票审核")},
-        {1068, QStringLiteral("发票报表")}, {1024, QStringLiteral("采购付款单录入")},
-        {1026, QStringLiteral("采购付款单审核")}, {1023, QStringLiteral("其他应付单录入")},
-        {1025, QStringLiteral("其他应付单审核")}, {1029, QStringLiteral("应付款报表")},
-        {1008, QStringLiteral("选项设置")}, {1009, QStringLiteral("数据清理")},
-        {10000, QStringLiteral("公司信息设置")}, {100001, QStringLiteral("操作员及权限管理")},
-        {10002, QStringLiteral("打印")}, {10003, QStringLiteral("打印设计")},
-        {10004, QStringLiteral("数据导出")}, {10008, QStringLiteral("列选择")},
-        {10006, QStringLiteral("列样式保存")}, {10005, QStringLiteral("备份设置")},
-        {10007, QStringLiteral("工具菜单设置")},
+        {R::Depts, QStringLiteral("部门设置")},
+        {R::WareCategories, QStringLiteral("货品分类设置")},
+        {R::Wares, QStringLiteral("货品资料设置")},
+        {R::Suppliers, QStringLiteral("供应商资料设置")},
+        {R::Employees, QStringLiteral("职员资料设置")},
+        {R::Banks, QStringLiteral("银行账户设置")},
+        {R::ShldoutItems, QStringLiteral("其他应付项目设置")},
+        {R::PlanEntry, QStringLiteral("采购计划录入")},
+        {R::PlanAudit, QStringLiteral("采购计划审核")},
+        {R::PlanReports, QStringLiteral("采购计划报表")},
+        {R::AppAudit, QStringLiteral("采购申请审核")},
+        {R::AppReports, QStringLiteral("采购申请报表")},
+        {R::TaskAssignment, QStringLiteral("采购任务分配")},
+        {R::InquiryEntry, QStringLiteral("采购询价录入")},
+        {R::InquiryAudit, QStringLiteral("采购询价审核")},
+        {R::InquiryReports, QStringLiteral("采购询价报表")},
+        {R::PriceManager, QStringLiteral("采购定价管理")},
+        {R::OrderEntry, QStringLiteral("采购订单录入")},
+        {R::OrderAudit, QStringLiteral("采购订单审核")},
+        {R::OrderReports, QStringLiteral("采购订单报表")},
+        {R::BuyEntry, QStringLiteral("采购到货单录入")},
+        {R::BuyAudit, QStringLiteral("采购到货单审核")},
+        {R::BuyReports, QStringLiteral("采购到货报表")},
+        {R::QualityEntry, QStringLiteral("采购检验录入")},
+        {R::QualityAudit, QStringLiteral("采购检验审核")},
+        {R::QualityReports, QStringLiteral("采购检验报表")},
+        {R::InvoiceEntry, QStringLiteral("发票录入")},
+        {R::InvoiceAudit, QStringLiteral("发票审核")},
+        {R::InvoiceReports, QStringLiteral("发票报表")},
+        {R::PaymentEntry, QStringLiteral("采购付款单录入")},
+        {R::PaymentAudit, QStringLiteral("采购付款单审核")},
+        {R::ShldoutEntry, QStringLiteral("其他应付单录入")},
+        {R::ShldoutAudit, QStringLiteral("其他应付单审核")},
+        {R::PayableReports, QStringLiteral("应付款报表")},
+        {R::Options, QStringLiteral("选项设置")},
+        {R::DataClearing, QStringLiteral("数据清理")},
+        {R::Company, QStringLiteral("公司信息设置")},
+        {R::Operators, QStringLiteral("操作员及权限管理")},
+        {R::Print, QStringLiteral("打印")},
+        {R::PrintDesign, QStringLiteral("打印设计")},
+        {R::DataExport, QStringLiteral("数据导出")},
+        {R::ColumnChoice, QStringLiteral("列选择")},
+        {R::LayoutSave, QStringLiteral("列样式保存")},
+        {R::Backup, QStringLiteral("备份设置")},
+        {R::ToolsSetup, QStringLiteral("工具菜单设置")},
     };
     return items;
 }

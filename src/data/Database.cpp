@@ -299,7 +299,20 @@ void TDatabase::CommitTrans()
     if (!m_inTransaction)
         throw EDatabaseError(QStringLiteral("没有开始的事务"));
     FinishSelect();
-    ExecCommand(QStringLiteral("commit"));
+    try {
+        ExecCommand(QStringLiteral("commit"));
+    } catch (const EDatabaseError &) {
+        // A refused commit (busy or full database, a deferred constraint) leaves SQLite's
+        // transaction open and has ended PostgreSQL's: roll back either way, so that the
+        // connection is clean and the caller learns that nothing was saved.
+        m_inTransaction = false;
+        try {
+            if (Connected())
+                ExecCommand(QStringLiteral("rollback"));
+        } catch (const EDatabaseError &) {
+        }
+        throw;
+    }
     m_inTransaction = false;
 }
 
@@ -394,10 +407,10 @@ TRecordSet &TheLookupSet()
     return *s_lookupSet;
 }
 
-void ShowDeleteRefused(const QString &message)
+QString DeleteRefusedText(const QString &message)
 {
-    ShowInfo(QStringLiteral("为了数据的完整性,现在不能删除该记录.\r\n"
-                            "因为至少有一个表已经关联到该记录,除非先删除关联表中的记录.\r\n"
-                            "如果是清除演示数据,请选择菜单里相应的功能来操作. 以下是原文描述:\r\n\r\n")
-             + message);
+    return QStringLiteral("为了数据的完整性,现在不能删除该记录.\r\n"
+                          "因为至少有一个表已经关联到该记录,除非先删除关联表中的记录.\r\n"
+                          "如果是清除演示数据,请选择菜单里相应的功能来操作. 以下是原文描述:\r\n\r\n")
+        + message;
 }

@@ -111,4 +111,4 @@ TRecordSet &TheLookupSet();
 QString ConnectionStringProperty(const QString &connectionString, const QString &name);
 
 // The standard refusal to delete a record that other tables refer to, with the driver's text.
-void ShowDeleteRefused(const QString &message);
+QString DeleteRefusedText(const QString &message);

@@ -1,5 +1,7 @@
 #include "data/KsClientDataSet.h"
 
+#include "data/Exceptions.h"
+
 TKsClientDataSet::TKsClientDataSet() : m_data(new TDataSet(this)) {}
 
 TKsClientDataSet::~TKsClientDataSet() = default;
@@ -28,9 +30,19 @@ double TKsClientDataSet::FieldSum(const TField *field) const
 void TKsClientDataSet::DoProgress(int count, int position)
 {
     emit OnProgress(count, position);
+    StopWhenCancelled();
 }
 
 void TKsClientDataSet::DoProgress2(int count, int position, const QString &hint)
 {
     emit OnProgress2(count, position, hint);
+    StopWhenCancelled();
+}
+
+void TKsClientDataSet::StopWhenCancelled()
+{
+    if (!m_cancel)
+        return;
+    m_cancel = false;
+    throw EAbort();
 }

@@ -48,6 +48,9 @@ public:
 
     void DoProgress(int count, int position);
     void DoProgress2(int count, int position, const QString &hint);
+    // Asks the running computation to stop: its next progress event raises EAbort. A set
+    // that reports progress therefore leaves itself consistent when DoProgress raises.
+    void RequestCancel() { m_cancel = true; }
     // Milliseconds spent by the last computation.
     double LostTime() const { return m_lostTime; }
 
@@ -62,6 +65,9 @@ protected:
     TDataSet *m_data;
 
 private:
+    void StopWhenCancelled();
+
     QElapsedTimer m_timer;
+    bool m_cancel = false;
     double m_lostTime = 0.0;
 };

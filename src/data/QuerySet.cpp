@@ -148,15 +148,22 @@ void TQuerySet::Load(const QString &sql, const TDBParameters &params)
     }
     data->BeginLoad(q.size() > 0 ? q.size() : 0);
     int rows = 0;
-    while (q.next()) {
-        QVariant *row = data->AppendLoadRow();
-        for (int i = 0; i < columns; ++i) {
-            const int t = target[size_t(i)];
-            if (t >= 0)
-                row[t] = q.value(i);
+    try {
+        while (q.next()) {
+            QVariant *row = data->AppendLoadRow();
+            for (int i = 0; i < columns; ++i) {
+                const int t = target[size_t(i)];
+                if (t >= 0)
+                    row[t] = q.value(i);
+            }
+            if (OnLoadProgress && (++rows % 5000) == 0)
+                OnLoadProgress(rows);
         }
-        if (OnLoadProgress && (++rows % 5000) == 0)
-            OnLoadProgress(rows);
+    } catch (...) {
+        // Stopped while reading (the window's 取消): no part of a result stays behind.
+        m_database->FinishSelect();
+        data->Close();
+        throw;
     }
     m_database->FinishSelect();
     data->EndLoad();

@@ -4,6 +4,7 @@
 #include "data/Dialect.h"
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
+#include "data/Transaction.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -375,14 +376,15 @@ bool TSchema::CreateDatabase(TDatabase &database, QString *error) const
                          .arg(existing.mid(0, 5).join(QStringLiteral(", ")));
         return false;
     }
-    database.BeginTrans();
     try {
+        TTransaction transaction(database);
         for (const QString &sql : CreateStatements(database.Dialect()))
             database.ExecCommand(sql);
         for (const QString &sql : Rows)
             database.ExecCommand(sql);
         for (const TRowProvider &provider : RowProviders())
             provider(database);
+<<<<<<< HEAD
         if (FindTable(QStringLiteral("dbversion")))
             database.ExecCommand(QStringLiteral("insert into dbversion(Version, UpgradeTime)"
                                                 "values(:Version, :UpgradeTime)"),
@@ -390,8 +392,10 @@ bool TSchema::CreateDatabase(TDatabase &database, QString *error) const
                                   DBParam(QStringLiteral("UpgradeTime"),
                                           QDateTime::currentDateTime())});
         database.CommitTrans();
+=======
+        transaction.Commit();
+>>>>>>> main
     } catch (const EOpenBuyError &e) {
-        database.RollbackTrans();
         if (error)
             *error = e.Message();
         return false;

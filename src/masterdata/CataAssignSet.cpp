@@ -2,7 +2,7 @@
 
 #include "data/RecordSet.h"
 #include "masterdata/MasterTable.h"
-#include "masterdata/SaveTransaction.h"
+#include "data/Transaction.h"
 
 RCataAssigns TCataAssignSet::LoadAssignments()
 {
@@ -18,7 +18,7 @@ RCataAssigns TCataAssignSet::LoadAssignments()
 bool TCataAssignSet::SaveAssignments(const RCataAssigns &assigns)
 {
     TDatabase &db = TheDatabase();
-    TSaveTransaction trans(db);
+    TTransaction trans(db);
     for (const RCataAssign &a : assigns) {
         if (db.ExecSQL(QStringLiteral("update wareclass set BuymanId=:BuymanId where Code=:Code"),
                        {DBParam(QStringLiteral("BuymanId"), Nullable(a.BuymanId)),

@@ -4,7 +4,7 @@
 #include "data/Numbering.h"
 #include "data/RecordSet.h"
 #include "data/Schema.h"
-#include "masterdata/SaveTransaction.h"
+#include "data/Transaction.h"
 
 #include <QHash>
 
@@ -37,7 +37,7 @@ QString TMasterTable::InsertSql() const
 bool TMasterTable::Save(const TDBParameters &params, int &id) const
 {
     TDatabase &db = Database();
-    TSaveTransaction trans(db);
+    TTransaction trans(db);
     const bool insert = id <= 0;
     const int key = insert ? NewId(db, Table, Key) : id;
     TDBParameters all = params;
@@ -97,13 +97,11 @@ QString TMasterTable::References(int id) const
 bool TMasterTable::Delete(int id, const QStringList &cleanUps, QString *error) const
 {
     TDatabase &db = Database();
-    TSaveTransaction trans(db);
+    TTransaction trans(db);
     const QString refused = References(id);
     if (!refused.isEmpty()) {
-        trans.Rollback();
         if (error)
-            *error = refused;
-        ShowDeleteRefused(refused);
+            *error = DeleteRefusedText(refused);
         return false;
     }
     const TDBParameters key{DBParam(QStringLiteral("Id"), id)};

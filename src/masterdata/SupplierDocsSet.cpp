@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "data/RecordSet.h"
-#include "masterdata/SaveTransaction.h"
+#include "data/Transaction.h"
 
 #include <QFile>
 
@@ -120,7 +120,7 @@ bool TSupplierDocsSet::Save(RSupplierDoc &data)
     TDatabase &db = TheDatabase();
     if (data.dlId > 0) {
         params << DBParam(QStringLiteral("dlId"), data.dlId);
-        TSaveTransaction trans(db);
+        TTransaction trans(db);
         if (db.ExecSQL(QStringLiteral("update supplierdocs set SupplierId=:SupplierId, "
                                       "BizDate=:BizDate, Handman=:Handman, DocName=:DocName, "
                                       "dlNotes=:dlNotes, Billman=:Billman, BillTime=:BillTime "
@@ -135,7 +135,7 @@ bool TSupplierDocsSet::Save(RSupplierDoc &data)
     if (!file.open(QIODevice::ReadOnly))
         throw EOpenBuyError(QStringLiteral("无法读取文件 %1: %2").arg(data.DocFrom, file.errorString()));
     const QByteArray bytes = file.readAll();
-    TSaveTransaction trans(db);
+    TTransaction trans(db);
     const int id = NewId(db, QStringLiteral("supplierdocs"), QStringLiteral("dlId"));
     params << DBParam(QStringLiteral("dlId"), id);
     if (db.ExecSQL(QStringLiteral("insert into supplierdocs(dlId, SupplierId, BizDate, Handman, "
@@ -152,7 +152,7 @@ bool TSupplierDocsSet::Save(RSupplierDoc &data)
 bool TSupplierDocsSet::Delete(int dlId)
 {
     TDatabase &db = TheDatabase();
-    TSaveTransaction trans(db);
+    TTransaction trans(db);
     if (db.ExecSQL(QStringLiteral("delete from supplierdocs where dlId=:dlId"),
                    {DBParam(QStringLiteral("dlId"), dlId)}) != 1)
         return false;

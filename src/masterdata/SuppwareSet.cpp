@@ -6,13 +6,12 @@
 
 TSuppwareWhere::TSuppwareWhere()
 {
-    SupplierIdFld = AddField<TIntegerField>(QStringLiteral("SupplierId"), true);
-    SuppNameFld = AddFieldDef<TWideStringField>(QStringLiteral("SuppName"), 50, true);
-    SuppCreditsFld = AddFieldDef<TWideStringField>(QStringLiteral("SuppCredits"), 30, true);
-    WareIdFld = AddField<TIntegerField>(QStringLiteral("WareId"), true);
+    SupplierIdFld = AddLink(QStringLiteral("SupplierId"));
+    SuppNameFld = AddText(QStringLiteral("SuppName"));
+    SuppCreditsFld = AddText(QStringLiteral("SuppCredits"), 30);
+    WareIdFld = AddLink(QStringLiteral("WareId"));
     for (int i = 0; i < 5; ++i)
-        WareSFld[size_t(i)] = AddFieldDef<TWideStringField>(WareCaptions::TextNames()[i], 50,
-                                                            true);
+        WareSFld[size_t(i)] = AddText(WareCaptions::TextNames()[i]);
     CreateCriteriaRow();
 }
 

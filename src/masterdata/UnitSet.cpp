@@ -55,8 +55,7 @@ bool TUnitSet::Delete(int id, QString *error)
         return Table().Delete(id, {}, error);
     } catch (const EDatabaseError &e) {
         if (error)
-            *error = e.Message();
-        ShowDeleteRefused(e.Message());
+            *error = DeleteRefusedText(e.Message());
         return false;
     }
 }

@@ -1,7 +1,7 @@
 #include "masterdata/WareCataSet.h"
 
 #include "data/Numbering.h"
-#include "masterdata/SaveTransaction.h"
+#include "data/Transaction.h"
 
 #include <QHash>
 
@@ -100,7 +100,7 @@ bool TWareCataSet::SaveTree(RWareCatas &tree)
             keys << QString::number(c.Id);
     const QString kept = keys.join(u',');
     RWareCatas saved = tree;
-    TSaveTransaction trans(db);
+    TTransaction trans(db);
     // Categories no longer in the tree: their goods become uncategorised, then they go.
     db.ExecSQL(QStringLiteral("update ware set ClassId=null where ClassId in "
                               "(select Id from wareclass where Id not in(%1))").arg(kept));

@@ -5,15 +5,15 @@
 
 TWareWhere::TWareWhere()
 {
-    IdFld = AddField<TIntegerField>(QStringLiteral("Id"), true);
-    CataCodeFld = AddFieldDef<TWideStringField>(QStringLiteral("CataCode"), 50, true);
-    LookIdFld = AddFieldDef<TWideStringField>(QStringLiteral("LookId"), 50, true);
-    WareCodeFld = AddFieldDef<TWideStringField>(QStringLiteral("WareCode"), 50, true);
-    WareNameFld = AddFieldDef<TWideStringField>(QStringLiteral("WareName"), 50, true);
-    PartNoFld = AddFieldDef<TWideStringField>(QStringLiteral("PartNo"), 200, true);
-    PackageFld = AddFieldDef<TWideStringField>(QStringLiteral("Package"), 50, true);
-    BarCodeFld = AddFieldDef<TWideStringField>(QStringLiteral("BarCode"), 50, true);
-    LocationFld = AddFieldDef<TWideStringField>(QStringLiteral("Location"), 50, true);
+    IdFld = AddLink(QStringLiteral("Id"));
+    CataCodeFld = AddLookup(QStringLiteral("CataCode"), QStringLiteral("wareclass"));
+    LookIdFld = AddText(QStringLiteral("LookId"));
+    WareCodeFld = AddText(QStringLiteral("WareCode"));
+    WareNameFld = AddText(QStringLiteral("WareName"));
+    PartNoFld = AddText(QStringLiteral("PartNo"), 200);
+    PackageFld = AddText(QStringLiteral("Package"));
+    BarCodeFld = AddText(QStringLiteral("BarCode"));
+    LocationFld = AddText(QStringLiteral("Location"));
     CreateCriteriaRow();
 }
 

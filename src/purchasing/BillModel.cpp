@@ -2,39 +2,11 @@
 
 #include "config/Operator.h"
 #include "data/Database.h"
-#include "data/Messages.h"
 #include "data/RecordSet.h"
+#include "data/Transaction.h"
 #include "data/Utils.h"
 
 #include <QStringList>
-
-TBillTransaction::TBillTransaction(TDatabase &database) : m_database(database)
-{
-    m_database.BeginTrans();
-}
-
-TBillTransaction::~TBillTransaction()
-{
-    if (m_open) {
-        try {
-            m_database.RollbackTrans();
-        } catch (...) {
-            // The connection is gone: the server has dropped the transaction already.
-        }
-    }
-}
-
-void TBillTransaction::Commit()
-{
-    m_database.CommitTrans();
-    m_open = false;
-}
-
-void TBillTransaction::Rollback()
-{
-    m_open = false;
-    m_database.RollbackTrans();
-}
 
 namespace BillModel {
 
@@ -54,23 +26,23 @@ int IdValue(const QVariant &value)
 }
 } // namespace
 
-int PriorId(TDatabase &database, const TBillTables &tables, int id)
+int PriorId(TDatabase &database, const TBillKindInfo &kind, int id)
 {
     return IdValue(SingleValue(database,
-        QStringLiteral("select max(Id) from %1 where Id<:Id").arg(tables.Header),
+        QStringLiteral("select max(Id) from %1 where Id<:Id").arg(kind.HeaderTable()),
         {DBParam(QStringLiteral("Id"), id)}));
 }
 
-int NextId(TDatabase &database, const TBillTables &tables, int id)
+int NextId(TDatabase &database, const TBillKindInfo &kind, int id)
 {
     return IdValue(SingleValue(database,
-        QStringLiteral("select min(Id) from %1 where Id>:Id").arg(tables.Header),
+        QStringLiteral("select min(Id) from %1 where Id>:Id").arg(kind.HeaderTable()),
         {DBParam(QStringLiteral("Id"), id)}));
 }
 
-bool LastId(TDatabase &database, const TBillTables &tables, int &id)
+bool LastId(TDatabase &database, const TBillKindInfo &kind, int &id)
 {
-    id = IdValue(SingleValue(database, QStringLiteral("select max(Id) from %1").arg(tables.Header),
+    id = IdValue(SingleValue(database, QStringLiteral("select max(Id) from %1").arg(kind.HeaderTable()),
                              {}));
     return id >= 1;
 }
@@ -84,11 +56,11 @@ struct TStoredState
     QVariant CheckTime;
 };
 
-TStoredState ReadState(TDatabase &database, const TBillTables &tables, int id)
+TStoredState ReadState(TDatabase &database, const TBillKindInfo &kind, int id)
 {
     TRecordSet set(database);
     set.OpenSQL(QStringLiteral("select CheckTime, Checkman, Billman from %1 where Id=:Id")
-                    .arg(tables.Header),
+                    .arg(kind.HeaderTable()),
                 {DBParam(QStringLiteral("Id"), id)});
     TStoredState state;
     TDataSet *d = set.DataSet();
@@ -109,23 +81,24 @@ QString TimeText(const QVariant &value)
 }
 } // namespace
 
-QString ExplainUpdate(TDatabase &database, const TBillTables &tables, int id)
+QString ExplainUpdate(TDatabase &database, const TBillKindInfo &kind, int id,
+                      const QString &author)
 {
-    const TStoredState state = ReadState(database, tables, id);
+    const TStoredState state = ReadState(database, kind, id);
     if (!state.Found)
         return QStringLiteral("单据已经被删除.");
     if (!state.CheckTime.isNull())
         return QStringLiteral("单据已经被用户%1在%2时审核.")
             .arg(state.Checkman, TimeText(state.CheckTime));
-    if (state.Billman != TheOperator().LoginId)
+    if (state.Billman != author)
         return QStringLiteral("操作员%1不是单据的编制人%2,不允许修改.")
             .arg(TheOperator().LoginId, state.Billman);
     return QStringLiteral("主表update未返回正确标识,未知原因.");
 }
 
-QString ExplainDelete(TDatabase &database, const TBillTables &tables, int id)
+QString ExplainDelete(TDatabase &database, const TBillKindInfo &kind, int id)
 {
-    const TStoredState state = ReadState(database, tables, id);
+    const TStoredState state = ReadState(database, kind, id);
     if (!state.Found)
         return QStringLiteral("记录已经被其他用户删除.");
     if (!state.CheckTime.isNull())
@@ -136,7 +109,7 @@ QString ExplainDelete(TDatabase &database, const TBillTables &tables, int id)
     return QStringLiteral("未知原因.");
 }
 
-void RemoveOtherLines(TDatabase &database, const TBillTables &tables, int mastId,
+void RemoveOtherLines(TDatabase &database, const TBillKindInfo &kind, int mastId,
                       const QList<int> &keptIds)
 {
     QStringList ids;
@@ -145,25 +118,23 @@ void RemoveOtherLines(TDatabase &database, const TBillTables &tables, int mastId
     // Without lines the list must still be valid SQL and match no stored key.
     const QString list = ids.isEmpty() ? QStringLiteral("-1, -2") : ids.join(u',');
     database.ExecSQL(QStringLiteral("delete from %1 where MastId=%2 and dlId not in (%3)")
-                         .arg(tables.Lines).arg(mastId).arg(list));
+                         .arg(kind.LineTable()).arg(mastId).arg(list));
 }
 
-bool CheckBill(TDatabase &database, const TBillTables &tables, int id, QString &checkman,
-               QVariant &checkTime)
+TResult CheckBill(TDatabase &database, const TBillKindInfo &kind, int id, QString &checkman,
+                  QVariant &checkTime)
 {
-    CheckRight(tables.AuditRight);
+    CheckRight(kind.AuditRight);
     const QString login = TheOperator().LoginId;
     const bool unaudit = !checkman.isEmpty();
-    if (unaudit && checkman != login) {
-        ShowInfo(QStringLiteral("不能反审核该单据,因为您不是该单据的审核人."));
-        return false;
-    }
+    if (unaudit && checkman != login)
+        return TResult::Fail(QStringLiteral("不能反审核该单据,因为您不是该单据的审核人."));
     const QString newCheckman = unaudit ? QString() : login;
     const QVariant newTime = unaudit ? QVariant() : QVariant(database.ServerNow());
     // The guard keeps a stale window from overwriting an audit made elsewhere meanwhile.
     const QString guard = unaudit ? QStringLiteral(" and Checkman=:OldCheckman")
                                   : QStringLiteral(" and CheckTime is null");
-    TBillTransaction transaction(database);
+    TTransaction transaction(database);
     TDBParameters params{DBParam(QStringLiteral("Checkman"), newCheckman),
                          DBParam(QStringLiteral("CheckTime"), newTime),
                          DBParam(QStringLiteral("Id"), id)};
@@ -171,16 +142,13 @@ bool CheckBill(TDatabase &database, const TBillTables &tables, int id, QString &
         params << DBParam(QStringLiteral("OldCheckman"), checkman);
     const int rows = database.ExecSQL(
         QStringLiteral("update %1 set Checkman=:Checkman, CheckTime=:CheckTime where Id=:Id")
-            .arg(tables.Header) + guard, params);
-    if (rows != 1) {
-        transaction.Rollback();
-        ShowInfo(QStringLiteral("主表审核失败"));
-        return false;
-    }
+            .arg(kind.HeaderTable()) + guard, params);
+    if (rows != 1)
+        return TResult::Fail(QStringLiteral("主表审核失败"));
     transaction.Commit();
     checkman = newCheckman;
     checkTime = newTime;
-    return true;
+    return TResult::Done();
 }
 
 QVariant NullLink(const QVariant &value)

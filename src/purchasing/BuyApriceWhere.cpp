@@ -2,22 +2,15 @@
 
 TBuyApriceWhere::TBuyApriceWhere()
 {
-    auto id = [this](const char *name) {
-        return AddField<TIntegerField>(QLatin1String(name), true);
-    };
-    auto text = [this](const char *name) {
-        return AddFieldDef<TWideStringField>(QLatin1String(name), 50, true);
-    };
-    BeginDateFld = AddField<TDateTimeField>(QStringLiteral("BeginDate"), true);
-    EndDateFld = AddField<TDateTimeField>(QStringLiteral("EndDate"), true);
-    SupplierIdFld = id("SupplierId");
-    SupplierNameFld = text("SupplierName");
-    DeptIdFld = id("DeptId");
-    DeptNameFld = text("DeptName");
-    BuymanIdFld = id("BuymanId");
-    BuymanNameFld = text("BuymanName");
-    CataCodeFld = text("CataCode");
-    CataNameFld = text("CataName");
-    ChecksFld = AddField<TBooleanField>(QStringLiteral("Checks"), true);
+    BeginDateFld = AddFromDate(QStringLiteral("BeginDate"));
+    EndDateFld = AddToDate(QStringLiteral("EndDate"));
+    SupplierIdFld = AddLookup(QStringLiteral("SupplierId"), QStringLiteral("supplier"),
+                              &SupplierNameFld);
+    DeptIdFld = AddLookup(QStringLiteral("DeptId"), QStringLiteral("departments"), &DeptNameFld);
+    BuymanIdFld = AddLookup(QStringLiteral("BuymanId"), QStringLiteral("employee"),
+                            &BuymanNameFld);
+    CataCodeFld = AddLookup(QStringLiteral("CataCode"), QStringLiteral("wareclass"),
+                            &CataNameFld);
+    ChecksFld = AddChoice(QStringLiteral("Checks"), Choices::Audit());
     CreateCriteriaRow();
 }

@@ -5,39 +5,28 @@
 
 TBuyWhere::TBuyWhere()
 {
-    auto date = [this](const char *name) {
-        return AddField<TDateTimeField>(QLatin1String(name), true);
-    };
-    auto id = [this](const char *name) {
-        return AddField<TIntegerField>(QLatin1String(name), true);
-    };
-    auto text = [this](const char *name) {
-        return AddFieldDef<TWideStringField>(QLatin1String(name), 50, true);
-    };
-    BeginDateFld = date("BeginDate");
-    EndDateFld = date("EndDate");
-    SupplierIdFld = id("SupplierId");
-    SupplierNameFld = text("SupplierName");
-    DeptIdFld = id("DeptId");
-    DeptNameFld = text("DeptName");
-    BuymanIdFld = id("BuymanId");
-    BuymanNameFld = text("BuymanName");
-    TypeIdFld = id("TypeId");
-    TypeNameFld = text("TypeName");
-    WareIdFld = id("WareId");
-    WareS01Fld = text("WareS01");
-    WareS02Fld = text("WareS02");
-    WareS03Fld = text("WareS03");
-    CodeFld = text("Code");
-    PlanCodeFld = text("PlanCode");
-    CataCodeFld = text("CataCode");
-    CataNameFld = text("CataName");
-    CheckStatusFld = AddField<TBooleanField>(QStringLiteral("CheckStatus"), true);
-    OrdlIdFld = id("OrdlId");
-    AppdlIdFld = id("AppdlId");
-    PlandlIdFld = id("PlandlId");
-    InvTypeFld = id("InvType");
-    QuaTypeFld = id("QuaType");
+    BeginDateFld = AddFromDate(QStringLiteral("BeginDate"));
+    EndDateFld = AddToDate(QStringLiteral("EndDate"));
+    SupplierIdFld = AddLookup(QStringLiteral("SupplierId"), QStringLiteral("supplier"),
+                              &SupplierNameFld);
+    DeptIdFld = AddLookup(QStringLiteral("DeptId"), QStringLiteral("departments"), &DeptNameFld);
+    BuymanIdFld = AddLookup(QStringLiteral("BuymanId"), QStringLiteral("employee"),
+                            &BuymanNameFld);
+    TypeIdFld = AddLookup(QStringLiteral("TypeId"), QStringLiteral("buytype"), &TypeNameFld);
+    WareIdFld = AddLookup(QStringLiteral("WareId"), QStringLiteral("ware"));
+    WareS01Fld = AddText(QStringLiteral("WareS01"));
+    WareS02Fld = AddText(QStringLiteral("WareS02"));
+    WareS03Fld = AddText(QStringLiteral("WareS03"));
+    CodeFld = AddText(QStringLiteral("Code"));
+    PlanCodeFld = AddText(QStringLiteral("PlanCode"));
+    CataCodeFld = AddLookup(QStringLiteral("CataCode"), QStringLiteral("wareclass"),
+                            &CataNameFld);
+    CheckStatusFld = AddChoice(QStringLiteral("CheckStatus"), Choices::Audit());
+    OrdlIdFld = AddLink(QStringLiteral("OrdlId"));
+    AppdlIdFld = AddLink(QStringLiteral("AppdlId"));
+    PlandlIdFld = AddLink(QStringLiteral("PlandlId"));
+    InvTypeFld = AddChoice(QStringLiteral("InvType"), Choices::Invoice());
+    QuaTypeFld = AddChoice(QStringLiteral("QuaType"), Choices::Inspection());
     CreateCriteriaRow();
 }
 

@@ -11,7 +11,7 @@
 #include "masterdata/DeptSet.h"
 #include "masterdata/EmployeeSet.h"
 #include "masterdata/ItemSet.h"
-#include "masterdata/SaveTransaction.h"
+#include "data/Transaction.h"
 #include "masterdata/SupplierSet.h"
 #include "masterdata/SuppwareSet.h"
 #include "masterdata/UnitSet.h"
@@ -324,7 +324,7 @@ void Require(bool saved, const QString &what)
 
 void TDemoData::FillUnitsBanksDepts()
 {
-    TSaveTransaction trans(m_database);
+    TTransaction trans(m_database);
     for (const char *name : Units) {
         RUnit unit;
         unit.Name = S(name);
@@ -353,7 +353,7 @@ void TDemoData::FillUnitsBanksDepts()
 
 void TDemoData::FillEmployees()
 {
-    TSaveTransaction trans(m_database);
+    TTransaction trans(m_database);
     for (int i = 0; i < Count(Employees); ++i) {
         REmployee e;
         e.Name = S(Employees[i][0]);
@@ -419,7 +419,7 @@ void TDemoData::FillSuppliers(int count)
 {
     const int tops = Count(Trades);
     m_supplierLeaves.clear();
-    TSaveTransaction trans(m_database);
+    TTransaction trans(m_database);
     for (int i = 0; i < count; ++i) {
         const int cityNo = i % Count(Cities);
         const int nameNo = (i / Count(Cities) + i * 7) % Count(Names);
@@ -485,7 +485,7 @@ QString Ean13(const QString &twelve)
 void TDemoData::FillGoods(int count)
 {
     const int leaves = int(m_leaves.size());
-    TSaveTransaction trans(m_database);
+    TTransaction trans(m_database);
     for (int g = 0; g < count; ++g) {
         TLeafInfo &leaf = m_leaves[size_t(g % leaves)];
         const TCategory &c = Categories[leaf.Category];
@@ -528,7 +528,7 @@ void TDemoData::FillGoods(int count)
 void TDemoData::FillSupplierPrices()
 {
     constexpr int PerSupplier = 8;
-    TSaveTransaction trans(m_database);
+    TTransaction trans(m_database);
     for (int i = 0; i < m_suppliers.size(); ++i) {
         const QList<int> &leaves = m_supplierLeaves[i];
         const auto r = [this](qsizetype n) { return m_random->Below(int(n)); };
@@ -615,10 +615,11 @@ void TDemoData::SaveArrivals(const RDemoCounts &counts)
     for (int i = 0; i < counts.Arrivals; ++i) {
         RBuy bill = MakeArrival(i, counts.Arrivals, counts);
         const bool audit = AuditedAt(bill.BizDate.toDate(), m_lastDate, m_random->Below(100));
-        QString error;
-        Require(TBuyBill2::Save(m_database, bill, error), error);
+        const TResult saved = TBuyBill2::Save(bill, m_database);
+        Require(saved.Ok, saved.Text);
         if (audit) {
-            Require(TBuyBill2::Check(m_database, bill), bill.Code);
+            const TResult checked = TBuyBill2::Check(bill, m_database);
+            Require(checked.Ok, checked.Text.isEmpty() ? bill.Code : checked.Text);
             ++m_audited;
         }
         ++m_arrivals;
@@ -641,7 +642,7 @@ void TDemoData::InsertArrivals(const RDemoCounts &counts)
     };
     const QVariant noTime{QMetaType(QMetaType::QDateTime)};
     for (int start = 0; start < counts.Arrivals; start += Batch) {
-        TSaveTransaction trans(m_database);
+        TTransaction trans(m_database);
         for (int i = start; i < std::min(counts.Arrivals, start + Batch); ++i) {
             RBuy bill = MakeArrival(i, counts.Arrivals, counts);
             const QDate date = bill.BizDate.toDate();

@@ -28,15 +28,22 @@ void LoadSelect(TDatabase &database, TDataSet *data, const QString &sql,
             target[size_t(i)] = f->Index();
     data->BeginLoad(query->size() > 0 ? query->size() : 0);
     int rows = 0;
-    while (query->next()) {
-        QVariant *row = data->AppendLoadRow();
-        for (size_t i = 0; i < target.size(); ++i)
-            if (target[i] >= 0)
-                row[target[i]] = query->value(int(i));
-        if (complete)
-            complete(row);
-        if (progress)
-            progress(++rows);
+    try {
+        while (query->next()) {
+            QVariant *row = data->AppendLoadRow();
+            for (size_t i = 0; i < target.size(); ++i)
+                if (target[i] >= 0)
+                    row[target[i]] = query->value(int(i));
+            if (complete)
+                complete(row);
+            if (progress)
+                progress(++rows);
+        }
+    } catch (...) {
+        // Stopped while reading (the window's 取消): no part of a result stays behind.
+        database.FinishSelect();
+        data->Close();
+        throw;
     }
     database.FinishSelect();
     data->EndLoad();

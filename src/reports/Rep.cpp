@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Numbering.h"
 #include "data/RecordSet.h"
+#include "data/Transaction.h"
 #include "reports/ReportLayout.h"
 
 #include <QFile>
@@ -125,22 +126,16 @@ void TRep::DeleteTemplate(int id)
 void TRep::SaveTemplate()
 {
     const QByteArray bytes = m_report.ToXml();
-    TDatabase &db = TheDatabase();
-    db.BeginTrans();
-    try {
-        TRecordSet set;
-        const bool exists = set.OpenSQL(QStringLiteral("select 1 from report where Id=:Id"),
-                                        {DBParam(QStringLiteral("Id"), m_tag)}) > 0;
-        const QString sql = exists
-            ? QStringLiteral("update report set Fr3File=:Fr3File where Id=:Id")
-            : QStringLiteral("insert into report (Fr3File,Id)values(:Fr3File,:Id)");
-        db.ExecSQL(sql, {DBParam(QStringLiteral("Id"), m_tag)},
-                   {xDBParam(QStringLiteral("Fr3File"), &bytes)});
-        db.CommitTrans();
-    } catch (...) {
-        db.RollbackTrans();
-        throw;
-    }
+    TTransaction transaction;
+    TRecordSet set;
+    const bool exists = set.OpenSQL(QStringLiteral("select 1 from report where Id=:Id"),
+                                    {DBParam(QStringLiteral("Id"), m_tag)}) > 0;
+    const QString sql = exists
+        ? QStringLiteral("update report set Fr3File=:Fr3File where Id=:Id")
+        : QStringLiteral("insert into report (Fr3File,Id)values(:Fr3File,:Id)");
+    transaction.Database().ExecSQL(sql, {DBParam(QStringLiteral("Id"), m_tag)},
+                                   {xDBParam(QStringLiteral("Fr3File"), &bytes)});
+    transaction.Commit();
 }
 
 bool TRep::SaveToFile(const QString &fileName, QString *error) const

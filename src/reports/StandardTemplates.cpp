@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "reports/ReportGroups.h"
 
 namespace {
 constexpr int Left = 0x0001 | 0x0080;
@@ -61,58 +62,59 @@ TReportBand PageFooter(double width, bool operatorName)
 }
 } // namespace
 
-const QList<TReportGroup> &ReportGroups()
+const QList<TReportGroup> &StandardReportGroups()
 {
     using K = TReportGroup::Kind;
+    namespace G = ReportGroups;
     static const QList<TReportGroup> groups = {
-        {1001, QStringLiteral("采购收货单"), K::Bill},
-        {1048, QStringLiteral("采购订单"), K::Bill},
-        {1054, QStringLiteral("采购计划单"), K::Bill},
-        {1065, QStringLiteral("采购申请单"), K::Bill},
-        {1055, QStringLiteral("询价单"), K::Bill},
-        {1072, QStringLiteral("质检单"), K::Bill},
-        {1068, QStringLiteral("采购发票"), K::Bill},
-        {1005, QStringLiteral("付款单"), K::Bill},
-        {1006, QStringLiteral("其他应付款"), K::BillWithoutLines},
-        {1061, QStringLiteral("询价比价表"), K::List},
-        {1011, QStringLiteral("应付款汇总表"), K::List},
-        {1012, QStringLiteral("应付款对账单"), K::ListWithCriteria},
-        {1050, QStringLiteral("应付款对账单(明细)"), K::ListWithCriteria},
-        {1007, QStringLiteral("收货明细表"), K::ListWithCriteria},
-        {1041, QStringLiteral("收货单据表"), K::ListWithCriteria},
-        {1047, QStringLiteral("未付款收货表"), K::ListWithCriteria},
-        {1063, QStringLiteral("收货汇总表(按日期)"), K::List},
-        {1062, QStringLiteral("收货汇总表(按月份)"), K::List},
-        {1009, QStringLiteral("收货汇总表(按供货商)"), K::List},
-        {1064, QStringLiteral("收货汇总表(按部门)"), K::List},
-        {1010, QStringLiteral("收货汇总表(按采购员)"), K::List},
-        {1008, QStringLiteral("收货汇总表(按货品)"), K::List},
-        {1035, QStringLiteral("收货汇总表(按货品分类)"), K::List},
-        {1067, QStringLiteral("收货价格统计表"), K::ListWithCriteria},
-        {1051, QStringLiteral("订单执行表"), K::ListWithCriteria},
-        {1053, QStringLiteral("订单执行表(单据)"), K::ListWithCriteria},
-        {1052, QStringLiteral("订单汇总表"), K::ListWithCriteria},
-        {1056, QStringLiteral("计划执行表"), K::ListWithCriteria},
-        {1057, QStringLiteral("计划货品汇总表"), K::ListWithCriteria},
-        {1066, QStringLiteral("申请执行表"), K::ListWithCriteria},
-        {1071, QStringLiteral("采购任务表"), K::ListWithCriteria},
-        {1058, QStringLiteral("询价报表"), K::ListWithCriteria},
-        {1027, QStringLiteral("货品列表"), K::List},
-        {1028, QStringLiteral("供货商列表"), K::List},
-        {1029, QStringLiteral("职员列表"), K::List},
-        {1030, QStringLiteral("部门列表"), K::List},
-        {1045, QStringLiteral("银行账户列表"), K::List},
-        {1060, QStringLiteral("应付项目列表"), K::List},
-        {1069, QStringLiteral("订单类型列表"), K::List},
-        {1070, QStringLiteral("计划类型列表"), K::List},
-        {58, QStringLiteral("计量单位列表"), K::List},
+        {G::BuyBill, QStringLiteral("采购收货单"), K::Bill},
+        {G::OrderBill, QStringLiteral("采购订单"), K::Bill},
+        {G::PlanBill, QStringLiteral("采购计划单"), K::Bill},
+        {G::AppBill, QStringLiteral("采购申请单"), K::Bill},
+        {G::InquiryBill, QStringLiteral("询价单"), K::Bill},
+        {G::QualityBill, QStringLiteral("质检单"), K::Bill},
+        {G::InvoiceBill, QStringLiteral("采购发票"), K::Bill},
+        {G::PaymentBill, QStringLiteral("付款单"), K::Bill},
+        {G::ShldoutBill, QStringLiteral("其他应付款"), K::BillWithoutLines},
+        {G::InquiryPrices, QStringLiteral("询价比价表"), K::List},
+        {G::ShldoutFund, QStringLiteral("应付款汇总表"), K::List},
+        {G::ShldoutBook, QStringLiteral("应付款对账单"), K::ListWithCriteria},
+        {G::ShldoutBookLines, QStringLiteral("应付款对账单(明细)"), K::ListWithCriteria},
+        {G::BuyDetails, QStringLiteral("收货明细表"), K::ListWithCriteria},
+        {G::BuyBills, QStringLiteral("收货单据表"), K::ListWithCriteria},
+        {G::BuyUnpaid, QStringLiteral("未付款收货表"), K::ListWithCriteria},
+        {G::BuySumByDate, QStringLiteral("收货汇总表(按日期)"), K::List},
+        {G::BuySumByMonth, QStringLiteral("收货汇总表(按月份)"), K::List},
+        {G::BuySumBySupplier, QStringLiteral("收货汇总表(按供货商)"), K::List},
+        {G::BuySumByDept, QStringLiteral("收货汇总表(按部门)"), K::List},
+        {G::BuySumByBuyer, QStringLiteral("收货汇总表(按采购员)"), K::List},
+        {G::BuySumByWare, QStringLiteral("收货汇总表(按货品)"), K::List},
+        {G::BuySumByCategory, QStringLiteral("收货汇总表(按货品分类)"), K::List},
+        {G::BuyPrices, QStringLiteral("收货价格统计表"), K::ListWithCriteria},
+        {G::OrderProgress, QStringLiteral("订单执行表"), K::ListWithCriteria},
+        {G::OrderBills, QStringLiteral("订单执行表(单据)"), K::ListWithCriteria},
+        {G::OrderSum, QStringLiteral("订单汇总表"), K::ListWithCriteria},
+        {G::PlanProgress, QStringLiteral("计划执行表"), K::ListWithCriteria},
+        {G::PlanWareSum, QStringLiteral("计划货品汇总表"), K::ListWithCriteria},
+        {G::AppProgress, QStringLiteral("申请执行表"), K::ListWithCriteria},
+        {G::Tasks, QStringLiteral("采购任务表"), K::ListWithCriteria},
+        {G::InquiryDetails, QStringLiteral("询价报表"), K::ListWithCriteria},
+        {G::WareList, QStringLiteral("货品列表"), K::List},
+        {G::SupplierList, QStringLiteral("供货商列表"), K::List},
+        {G::EmployeeList, QStringLiteral("职员列表"), K::List},
+        {G::DeptList, QStringLiteral("部门列表"), K::List},
+        {G::BankList, QStringLiteral("银行账户列表"), K::List},
+        {G::ShldoutItemList, QStringLiteral("应付项目列表"), K::List},
+        {G::OrderTypeList, QStringLiteral("订单类型列表"), K::List},
+        {G::PlanTypeList, QStringLiteral("计划类型列表"), K::List},
+        {G::UnitList, QStringLiteral("计量单位列表"), K::List},
     };
     return groups;
 }
 
 const TReportGroup *FindReportGroup(int group)
 {
-    for (const TReportGroup &g : ReportGroups())
+    for (const TReportGroup &g : StandardReportGroups())
         if (g.Group == group)
             return &g;
     return nullptr;
@@ -206,7 +208,7 @@ TReportTemplate StandardTemplate(int group)
 void WriteStandardTemplates(TDatabase &database)
 {
     int id = 0;
-    for (const TReportGroup &g : ReportGroups()) {
+    for (const TReportGroup &g : StandardReportGroups()) {
         const QByteArray bytes = StandardTemplate(g.Group).ToXml();
         database.ExecSQL(QStringLiteral("insert into report(Id,GrpId,Title,Fr3File)"
                                         "values(:Id,:GroupId,:Title,:Fr3File)"),

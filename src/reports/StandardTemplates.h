@@ -17,7 +17,7 @@ struct TReportGroup
     QString Title;              // the printout's title
     enum class Kind { Bill, BillWithoutLines, List, ListWithCriteria } Layout = Kind::List;
 };
-const QList<TReportGroup> &ReportGroups();
+const QList<TReportGroup> &StandardReportGroups();
 const TReportGroup *FindReportGroup(int group);
 
 TReportTemplate StandardBillTemplate(const QString &title, bool lines = true,

@@ -5,6 +5,7 @@
 #include "config/ui/ConnectDatabase.h"
 #include "config/ui/LoginFrm.h"
 #include "data/Database.h"
+#include "data/Rights.h"
 #include "maintenance/ui/MaintenanceSteps.h"
 #include "shell/Compaction.h"
 #include "shell/base/Mall.h"
@@ -88,7 +89,7 @@ bool TStartup::Start()
     m_main->showMaximized();
     Step(QStringLiteral("shown"));
 
-    if (HasRight(10000) && CompanyInfoEmpty()) {
+    if (HasRight(Rights::Company) && CompanyInfoEmpty()) {
         Step(QStringLiteral("company"));
         TheMall().CheckCompanyInfo(m_main);
     }

@@ -4,6 +4,7 @@
 #include "data/RecordSet.h"
 #include "data/Utils.h"
 #include "purchasing/BuyBill2.h"
+#include "support/Outcome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -223,7 +224,7 @@ void TstAdmin::demoScaleWritesInBulk()
     QVERIFY(TBuyBill2::Load(4321, bill));
     RBuy copy = TBuyBill2::Copy(bill);
     QString error;
-    QVERIFY2(TBuyBill2::Save(copy, error), qPrintable(error));
+    QVERIFY2(Outcome(TBuyBill2::Save(copy), error), qPrintable(error));
     QCOMPARE(Count("select count(*) from buy where Code='" + copy.Code + "'"), 1);
     QCOMPARE(copy.Id, 5001);
     ConnectTo(m_demo);

@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "data/RecordSet.h"
 #include "data/Schema.h"
+#include "data/Transaction.h"
 
 #include <QTest>
 
@@ -151,6 +152,58 @@ private slots:
         Db().RollbackTrans();
         lookup.OpenSQL("select max(Id) from buy");
         QCOMPARE(lookup.DataSet()->Field(0)->AsInteger(), 4);
+    }
+
+    void failedCommitRollsBackAndReports()
+    {
+        // A constraint checked only at commit makes the commit fail, as a busy or full
+        // database does: the save must not count as done, nor leave the connection inside
+        // a transaction where later saves would silently never commit.
+        const bool sqlite = !TTestDatabase::IsPostgres();
+        Db().ExecCommand("create table tx_parent(Id integer primary key)");
+        Db().ExecCommand("create table tx_child(Id integer primary key, ParentId integer "
+                         "references tx_parent(Id) deferrable initially deferred)");
+        if (sqlite)
+            Db().ExecCommand("pragma foreign_keys=on");
+        auto children = [this] {
+            TRecordSet set;
+            set.OpenSQL("select count(*) from tx_child");
+            return set.DataSet()->Field(0)->AsInteger();
+        };
+        {
+            TTransaction save;
+            Db().ExecSQL("insert into tx_child(Id, ParentId) values(1, 99)");
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, save.Commit());
+        }
+        QVERIFY(!Db().InTransaction());
+        QCOMPARE(children(), 0);
+
+        // The connection saves on; a guard inside a save joins it, and its own rollback
+        // takes back only its own statements.
+        {
+            TTransaction save;
+            QVERIFY(save.Owned());
+            Db().ExecSQL("insert into tx_parent(Id) values(99)");
+            Db().ExecSQL("insert into tx_child(Id, ParentId) values(2, 99)");
+            {
+                TTransaction inner;
+                QVERIFY(!inner.Owned());
+                Db().ExecSQL("insert into tx_child(Id, ParentId) values(3, 99)");
+            }
+            {
+                TTransaction inner;
+                Db().ExecSQL("insert into tx_child(Id, ParentId) values(4, 99)");
+                inner.Commit();
+            }
+            QVERIFY(Db().InTransaction());
+            save.Commit();
+        }
+        QVERIFY(!Db().InTransaction());
+        TRecordSet set;
+        set.OpenSQL("select Id from tx_child order by Id");
+        QCOMPARE(set.JoinValues(set.DataSet()->Field(0), ","), QStringLiteral("2,4"));
+        if (sqlite)
+            Db().ExecCommand("pragma foreign_keys=off");
     }
 
     void closedConnectionReopens()

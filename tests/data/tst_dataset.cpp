@@ -52,6 +52,26 @@ public:
     TField *BeginDateFld, *SupplierIdFld, *OrdlIdFld, *CodeFld, *CheckedFld;
 };
 
+// One criterion of every kind, declared as the criteria classes of the documents do.
+class TKinds : public TCustomWhere
+{
+public:
+    TKinds()
+    {
+        BeginDateFld = AddFromDate("BeginDate");
+        SupplierIdFld = AddLookup("SupplierId", "supplier", &SupplierNameFld);
+        CataCodeFld = AddLookup("CataCode", "wareclass", &CataNameFld);
+        WareIdFld = AddLookup("WareId", "ware");
+        ChecksFld = AddChoice("Checks", Choices::Audit());
+        FinishedFld = AddChoice("Finished", Choices::Completion());
+        UnFinishedFld = AddFlag("UnFinished", 1);
+        OrdlIdFld = AddLink("OrdlId");
+        CreateCriteriaRow();
+    }
+    TField *BeginDateFld, *SupplierIdFld, *SupplierNameFld, *CataCodeFld, *CataNameFld;
+    TField *WareIdFld, *ChecksFld, *FinishedFld, *UnFinishedFld, *OrdlIdFld;
+};
+
 QString Names(const TDataSet *d)
 {
     QStringList names;
@@ -231,6 +251,44 @@ private slots:
         for (TField *f : where.DataSet()->Fields())
             QVERIFY2(f->IsNull(), qPrintable(f->FieldName));
         QCOMPARE(where.DataSet()->State(), TDataSetState::Insert);
+    }
+
+    // The kinds a panel builds its controls from, and the fields each declares.
+    void criteriaKinds()
+    {
+        TKinds where;
+        QStringList names;
+        for (TField *f : where.DataSet()->Fields())
+            names << f->FieldName;
+        QCOMPARE(names, QStringList({"BeginDate", "SupplierId", "SupplierName", "CataCode",
+                                     "CataName", "WareId", "Checks", "Finished", "UnFinished",
+                                     "OrdlId"}));
+        const TCriterion *supplier = where.CriterionOf(where.SupplierIdFld);
+        QVERIFY(supplier && supplier->Kind == TCriterionKind::Lookup);
+        QCOMPARE(supplier->NameField, where.SupplierNameFld);
+        QCOMPARE(supplier->Table, QStringLiteral("supplier"));
+        // A category is chosen by its code, so its field holds text.
+        QVERIFY(where.CataCodeFld->IsString());
+        QCOMPARE(where.CriterionOf(where.WareIdFld)->NameField, nullptr);
+        QCOMPARE(where.ChecksFld->DataType(), TFieldType::Boolean);
+        QCOMPARE(where.FinishedFld->DataType(), TFieldType::Integer);
+        QCOMPARE(where.CriterionOf(where.FinishedFld)->Items.size(), 3);
+        QCOMPARE(where.CriterionOf(where.UnFinishedFld)->CheckedValue, QVariant(1));
+        QCOMPARE(where.CriterionOf(where.OrdlIdFld)->Kind, TCriterionKind::Link);
+        QCOMPARE(where.CriterionOf(where.SupplierNameFld), nullptr);
+        QCOMPARE(where.Criteria().size(), 8);
+
+        // Assign takes what the other record holds under the same names, nulls included.
+        TSearch other;
+        other.SupplierIdFld->SetAsInteger(7);
+        other.OrdlIdFld->SetAsInteger(0);
+        where.WareIdFld->SetAsInteger(3);
+        where.BeginDateFld->SetAsDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+        where.Assign(other);
+        QCOMPARE(where.SupplierIdFld->AsInteger(), 7);
+        QCOMPARE(where.OrdlIdFld->Value(), QVariant(0));
+        QVERIFY(where.BeginDateFld->IsNull());
+        QCOMPARE(where.WareIdFld->AsInteger(), 3);
     }
 };
 

@@ -214,9 +214,9 @@ private slots:
         QVERIFY(!deleted);
         QVERIFY(!error.isEmpty());
         QVERIFY(!TheDatabase().InTransaction());
-        QCOMPARE(messages->Messages.size(), 1);
-        QVERIFY(messages->LastText().contains(QString::fromUtf8(StandardRefusal)));
-        QVERIFY(messages->LastText().contains(error));
+        // The refusal is the caller's to show: the core shows nothing itself.
+        QCOMPARE(messages->Messages.size(), 0);
+        QVERIFY(error.contains(QString::fromUtf8(StandardRefusal)));
         QCOMPARE(Count(QStringLiteral("select count(*) from %1 where Id=%2")
                            .arg(tables[kind]).arg(ids[kind])), 1);
     }

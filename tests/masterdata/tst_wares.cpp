@@ -143,9 +143,9 @@ private slots:
         QString error;
         QVERIFY(!TWareSet::Delete(w.Id, &error));
         QVERIFY(error.contains(named));
-        QCOMPARE(messages->Messages.size(), 1);
-        QVERIFY(messages->LastText().contains("为了数据的完整性,现在不能删除该记录."));
-        QVERIFY(messages->LastText().contains(error));
+        // The standard refusal is the caller's to show.
+        QCOMPARE(messages->Messages.size(), 0);
+        QVERIFY(error.startsWith("为了数据的完整性,现在不能删除该记录."));
         QCOMPARE(Count("select count(*) from ware"), 1);
         QVERIFY(!TheDatabase().InTransaction());
     }

@@ -2,5 +2,6 @@
 
 #include <QObject>
 
+QObject *NewBillStoreTest();
 QObject *NewBuyBillTest();
 QObject *NewBuyListsTest();

@@ -1,4 +1,5 @@
 #include "purchasing/TestObjects.h"
+#include "support/Outcome.h"
 #include "support/TestSupport.h"
 
 #include "config/Operator.h"
@@ -56,7 +57,7 @@ RBuy SavedBill()
 {
     RBuy bill = ThreeLineBill();
     QString error;
-    if (!TBuyBill2::Save(bill, error))
+    if (!Outcome(TBuyBill2::Save(bill), error))
         qFatal("save failed: %s", qPrintable(error));
     return bill;
 }
@@ -90,7 +91,7 @@ private slots:
     {
         RBuy bill = ThreeLineBill();
         QString error;
-        QVERIFY2(TBuyBill2::Save(bill, error), qPrintable(error));
+        QVERIFY2(Outcome(TBuyBill2::Save(bill), error), qPrintable(error));
         const QString yymm = TheDatabase().ServerNow().toString(QStringLiteral("yyMM"));
         QCOMPARE(bill.Code, QStringLiteral("AR") + yymm + QStringLiteral("0001"));
         QCOMPARE(bill.Id, 1);
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(bill.TotalFund.toDouble(), 27.88);     // 20 + 0.38 + 7.5
 
         RBuy second = ThreeLineBill();
-        QVERIFY(TBuyBill2::Save(second, error));
+        QVERIFY(Outcome(TBuyBill2::Save(second), error));
         QCOMPARE(second.Code, QStringLiteral("AR") + yymm + QStringLiteral("0002"));
         QCOMPARE(second.Lines[0].dlId, 4);
 
@@ -197,7 +198,7 @@ private slots:
         RBuy bill = ThreeLineBill();
         bill.Lines[0].Price = 0;
         QString error;
-        QVERIFY(TBuyBill2::Save(bill, error));
+        QVERIFY(Outcome(TBuyBill2::Save(bill), error));
         QVERIFY(Scalar(QStringLiteral("select Fund from buydl where dlId=%1")
                            .arg(bill.Lines[0].dlId)).isNull());
         QCOMPARE(Scalar(QStringLiteral("select Fund from buydl where dlId=%1")
@@ -213,7 +214,7 @@ private slots:
         bill.Lines.removeAt(1);
         bill.Lines << Line(2, 1, 1);
         QString error;
-        QVERIFY2(TBuyBill2::Save(bill, error), qPrintable(error));
+        QVERIFY2(Outcome(TBuyBill2::Save(bill), error), qPrintable(error));
         RBuy loaded;
         QVERIFY(TBuyBill2::Load(bill.Id, loaded));
         QCOMPARE(loaded.Lines.size(), 3);
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(loaded.Lines[1].dlId, kept2);
         QCOMPARE(loaded.Lines[2].dlId, 4);
         loaded.Lines.clear();
-        QVERIFY(TBuyBill2::Save(loaded, error));
+        QVERIFY(Outcome(TBuyBill2::Save(loaded), error));
         QCOMPARE(Count(QStringLiteral("select count(*) from buydl")), 0);
         QCOMPARE(Scalar(QStringLiteral("select TotalFund from buy")).toDouble(), 0.0);
     }
@@ -240,26 +241,25 @@ private slots:
         QString error;
         RBuy changed = bill;
         changed.Note = QStringLiteral("改");
-        QVERIFY(!TBuyBill2::Save(changed, error));
+        QVERIFY(!Outcome(TBuyBill2::Save(changed), error));
         QCOMPARE(error, QStringLiteral("单据已经被用户zhang在%1时审核.").arg(when));
         LoginAs(QStringLiteral("sa"));
-        QVERIFY(!TBuyBill2::Delete(bill, error));
+        QVERIFY(!Outcome(TBuyBill2::Delete(bill), error));
         QCOMPARE(error, QStringLiteral("单据已经被其他用户zhang审核,不允许删除."));
         QCOMPARE(Count(QStringLiteral("select count(*) from buydl")), 3);
         QCOMPARE(Scalar(QStringLiteral("select Note from buy")).toString(),
                  QStringLiteral("首批"));
 
         // Only the auditor un-audits.
-        QVERIFY(!TBuyBill2::Check(bill));
-        QCOMPARE(messages->LastText(),
-                 QStringLiteral("\r\n不能反审核该单据,因为您不是该单据的审核人.\t"));
+        QVERIFY(!Outcome(TBuyBill2::Check(bill), error));
+        QCOMPARE(error, QStringLiteral("不能反审核该单据,因为您不是该单据的审核人."));
         LoginAs(QStringLiteral("zhang"), QStringLiteral(",1017,"));
         QVERIFY(TBuyBill2::Check(bill));
         QVERIFY(bill.Checkman.isEmpty());
         QVERIFY(!bill.Audited());
         QCOMPARE(Scalar(QStringLiteral("select Checkman from buy")).toString(), QString());
         QVERIFY(Scalar(QStringLiteral("select CheckTime from buy")).isNull());
-        QVERIFY(TBuyBill2::Save(changed, error));
+        QVERIFY(Outcome(TBuyBill2::Save(changed), error));
 
         // Without the right nothing happens after the refusal.
         LoginAs(QStringLiteral("li"));
@@ -275,8 +275,10 @@ private slots:
         LoginAs(QStringLiteral("zhang"), QStringLiteral(",1017,"));
         QVERIFY(TBuyBill2::Check(bill));
         LoginAs(QStringLiteral("sa"));
-        QVERIFY(!TBuyBill2::Check(stale));
-        QCOMPARE(messages->LastText(), QStringLiteral("\r\n主表审核失败\t"));
+        QString error;
+        QVERIFY(!Outcome(TBuyBill2::Check(stale), error));
+        QCOMPARE(error, QStringLiteral("主表审核失败"));
+        QCOMPARE(messages->Messages.size(), 0);       // the window shows it, not the core
         QCOMPARE(Scalar(QStringLiteral("select Checkman from buy")).toString(),
                  QStringLiteral("zhang"));
     }
@@ -311,7 +313,7 @@ private slots:
         changed.Lines[0].Qty = 5;
         changed.Lines << Line(3, 1, 1);
         QString error;
-        QVERIFY(!TBuyBill2::Save(changed, error));
+        QVERIFY(!Outcome(TBuyBill2::Save(changed), error));
         QCOMPARE(error, message);
         QCOMPARE(HeaderAndLines(second), before);
         QVERIFY(!TheDatabase().InTransaction());
@@ -322,17 +324,17 @@ private slots:
         RBuy bill = SavedBill();
         LoginAs(QStringLiteral("li"), QStringLiteral(",1017,"));
         QString error;
-        QVERIFY(!TBuyBill2::Delete(bill, error));
+        QVERIFY(!Outcome(TBuyBill2::Delete(bill), error));
         QCOMPARE(error, QStringLiteral("操作员li不是单据的编制人sa,不允许删除."));
         QCOMPARE(Count(QStringLiteral("select count(*) from buydl")), 3);
         // Any operator may change an unaudited arrival.
         bill.Note = QStringLiteral("李改");
-        QVERIFY2(TBuyBill2::Save(bill, error), qPrintable(error));
+        QVERIFY2(Outcome(TBuyBill2::Save(bill), error), qPrintable(error));
         LoginAs(QStringLiteral("sa"));
-        QVERIFY2(TBuyBill2::Delete(bill, error), qPrintable(error));
+        QVERIFY2(Outcome(TBuyBill2::Delete(bill), error), qPrintable(error));
         QCOMPARE(Count(QStringLiteral("select count(*) from buy")), 0);
         QCOMPARE(Count(QStringLiteral("select count(*) from buydl")), 0);
-        QVERIFY(!TBuyBill2::Delete(bill, error));
+        QVERIFY(!Outcome(TBuyBill2::Delete(bill), error));
         QCOMPARE(error, QStringLiteral("记录已经被其他用户删除."));
     }
 
@@ -343,16 +345,16 @@ private slots:
         db.ExecSQL("insert into buinvfrm(Id, Code) values(1, 'IV26030001')");
         db.ExecSQL("insert into buinvfrmdl(dlId, MastId, BuydlId) values(1, 1, 2)");
         QString text;
-        QVERIFY(!TBuyBill2::CheckDelete(bill, text));
+        QVERIFY(!Outcome(TBuyBill2::CheckDelete(bill), text));
         const QString invoice = QStringLiteral(
             "发票单IV26030001已经引用本单明细,不允许删除,除非先删除相应的发票记录.\r\n");
         QCOMPARE(text, invoice);
         db.ExecSQL("insert into buqualifrm(Id, Code) values(1, 'QA26030001')");
         db.ExecSQL("insert into buqualifrmdl(dlId, MastId, BuydlId) values(1, 1, 2)");
-        QVERIFY(!TBuyBill2::CheckDelete(bill, text));
+        QVERIFY(!Outcome(TBuyBill2::CheckDelete(bill), text));
         QCOMPARE(text, QStringLiteral("质检单QA26030001已经引用本单明细,不允许删除,"
                                       "除非先删除相应的质检记录.\r\n") + invoice);
-        QVERIFY(!TBuyBill2::Delete(bill, text));
+        QVERIFY(!Outcome(TBuyBill2::Delete(bill), text));
         QCOMPARE(Count(QStringLiteral("select count(*) from buydl")), 3);
 
         TBuydlSet lines;
@@ -371,14 +373,14 @@ private slots:
         RBuy bill = ThreeLineBill();
         bill.Lines[2].dlId = 77;        // names a line that is not stored
         QString error;
-        QVERIFY(!TBuyBill2::Save(bill, error));
+        QVERIFY(!Outcome(TBuyBill2::Save(bill), error));
         QCOMPARE(error, InsertFailed);
         QCOMPARE(bill.Id, 0);
         QCOMPARE(Count(QStringLiteral("select count(*) from buy")), 0);
         QCOMPARE(Count(QStringLiteral("select count(*) from buydl")), 0);
         // The numbering is not used up by the failed save.
         bill.Lines[2].dlId = 0;
-        QVERIFY(TBuyBill2::Save(bill, error));
+        QVERIFY(Outcome(TBuyBill2::Save(bill), error));
         QVERIFY(bill.Code.endsWith(QStringLiteral("0001")));
     }
 
@@ -403,7 +405,7 @@ private slots:
         QCOMPARE(copy.Lines.size(), 3);
         QCOMPARE(copy.Lines[0].dlId, 0);
         QString error;
-        QVERIFY(TBuyBill2::Save(copy, error));
+        QVERIFY(Outcome(TBuyBill2::Save(copy), error));
         QCOMPARE(copy.Lines[0].dlId, 10);
     }
 

@@ -1,4 +1,5 @@
 #include "purchasing/TestObjects.h"
+#include "support/Outcome.h"
 #include "support/TestSupport.h"
 
 #include "config/Operator.h"
@@ -230,7 +231,7 @@ private:
             bill.Lines << dl;
         }
         QString error;
-        if (!TBuyBill2::Save(bill, error))
+        if (!Outcome(TBuyBill2::Save(bill), error))
             qFatal("%s", qPrintable(error));
         return bill;
     }

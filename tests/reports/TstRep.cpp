@@ -32,8 +32,8 @@ void TstRep::cleanup() { m_db.reset(); }
 
 void TstRep::newDatabaseCarriesStandardTemplates()
 {
-    QCOMPARE(Count(QStringLiteral("select count(*) from report")), ReportGroups().size());
-    for (const TReportGroup &g : ReportGroups()) {
+    QCOMPARE(Count(QStringLiteral("select count(*) from report")), StandardReportGroups().size());
+    for (const TReportGroup &g : StandardReportGroups()) {
         TRepSet set;
         QCOMPARE(set.Open(g.Group), 1);
         QCOMPARE(set.TitleFld->AsString(), QStringLiteral("标准格式"));

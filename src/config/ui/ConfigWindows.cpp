@@ -6,6 +6,7 @@
 #include "config/ui/OperatorsFrm.h"
 #include "config/ui/OptionEdtFrm.h"
 #include "config/ui/PasswordChangerFrm.h"
+#include "data/Rights.h"
 #include "shell/base/Mall.h"
 
 void RegisterConfigWindows(Tmall &mall)
@@ -13,21 +14,21 @@ void RegisterConfigWindows(Tmall &mall)
     mall.Register(QStringLiteral("ChangePassword"),
                   [](QWidget *owner) { ChangePassword(TheOperator(), owner); });
     mall.Register(QStringLiteral("OpenOperators"), [](QWidget *owner) {
-        CheckRight(100001);
+        CheckRight(Rights::Operators);
         auto *frm = new TOperatorsFrm(owner, OfferedRights());
         frm->show();
     });
     mall.Register(QStringLiteral("OpenOptions"), [](QWidget *owner) {
-        CheckRight(1008);
+        CheckRight(Rights::Options);
         TOptionEdtFrm frm(owner);
         frm.exec();
     });
     mall.Register(QStringLiteral("OpenCompany"), [](QWidget *owner) {
-        CheckRight(10000);
+        CheckRight(Rights::Company);
         EditCompany(false, owner);
     });
     mall.CompanyInfoCheck = [](QWidget *owner) {
-        if (HasRight(10000) && CompanyInfoEmpty())
+        if (HasRight(Rights::Company) && CompanyInfoEmpty())
             EditCompany(false, owner);
     };
 }

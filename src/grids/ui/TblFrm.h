@@ -6,6 +6,7 @@ class QLabel;
 class QProgressBar;
 class QStatusBar;
 class TDBGrid;
+class TProgressStatus;
 class TTitle1Fra;
 
 // A list window: the title banner, one grid filling the window and a status panel with a
@@ -33,4 +34,5 @@ private:
     TDBGrid *m_grid;
     QLabel *m_status;
     QProgressBar *m_progress;
+    TProgressStatus *m_statusPanel;
 };

@@ -59,6 +59,13 @@ void TTitle1Fra::SetTitle(const QString &text)
     m_title->setText(text);
 }
 
+void TTitle1Fra::AddWidget(QWidget *widget)
+{
+    widget->setParent(this);
+    // Picture and title come first; added controls keep their order before the stretch.
+    static_cast<QHBoxLayout *>(layout())->insertWidget(2 + m_added++, widget);
+}
+
 QString TTitle1Fra::Title() const
 {
     return m_title->text();

@@ -13,6 +13,8 @@ public:
     explicit TTitle1Fra(QWidget *parent = nullptr);
     void SetTitle(const QString &text);
     QString Title() const;
+    // A control right of the title: the view list of a report window.
+    void AddWidget(QWidget *widget);
     // The banner's own picture (drawn, so that it needs no file).
     static QPixmap Picture();
 
@@ -21,4 +23,5 @@ protected:
 
 private:
     QLabel *m_title;
+    int m_added = 0;
 };

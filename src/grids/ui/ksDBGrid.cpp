@@ -4,6 +4,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/Messages.h"
+#include "data/Rights.h"
 #include "grids/DataExport.h"
 #include "grids/GridLayout.h"
 #include "grids/ui/BatchUpdateFrm.h"
@@ -34,9 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int RightExport = 10004;
-constexpr int RightSaveLayout = 10006;
-constexpr int RightPickColumns = 10008;
 constexpr int FooterHeight = 20;
 
 bool OpenWithDesktop(const QString &path)
@@ -430,7 +428,7 @@ bool TksDBGrid::SaveLayout(int layoutId)
 
 void TksDBGrid::SaveLayoutClick()
 {
-    CheckRight(RightSaveLayout);
+    CheckRight(Rights::LayoutSave);
     if (SaveLayout(m_layoutId > 0 ? m_layoutId : Tag))
         ShowInfo(QStringLiteral("列样式保存成功."));
 }
@@ -788,7 +786,7 @@ void TksDBGrid::keyPressEvent(QKeyEvent *event)
 
 void TksDBGrid::PickColumnsClick()
 {
-    CheckRight(RightPickColumns);
+    CheckRight(Rights::ColumnChoice);
     RColItems items;
     for (int i = 0; i < m_columns.size(); ++i)
         items.append({i, ColumnCaption(i), m_columns[i].Visible});
@@ -807,7 +805,7 @@ void TksDBGrid::PickColumnsClick()
 
 void TksDBGrid::ExportClick()
 {
-    CheckRight(RightExport);
+    CheckRight(Rights::DataExport);
     if (!DataSet() || !DataSet()->Active())
         return;
     TDataExporterFrm dialog(DataSet(), this);
@@ -828,7 +826,7 @@ RExportColumns VisibleExportColumns(const TksDBGrid &grid)
 
 void TksDBGrid::SaveToExcelClick()
 {
-    CheckRight(RightExport);
+    CheckRight(Rights::DataExport);
     if (!CheckDataReady())
         return;
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
@@ -850,7 +848,7 @@ void TksDBGrid::SaveToExcelClick()
 
 void TksDBGrid::SaveToHtmlClick()
 {
-    CheckRight(RightExport);
+    CheckRight(Rights::DataExport);
     if (!DataSet() || !DataSet()->Active())
         return;
     const QString path = AskSaveFileName(this, QStringLiteral("网页文件(*.htm *.html)"),

@@ -3,6 +3,7 @@
 #include "masterdata/ui/InfoListFrm.h"
 
 #include "config/Operator.h"
+#include "data/Rights.h"
 #include "masterdata/ui/CataAssignFrm.h"
 #include "masterdata/ui/ClassWareDlgFrm.h"
 #include "masterdata/ui/SuppwarePickFrm.h"
@@ -21,7 +22,7 @@ bool PickCategory(QWidget *owner, const QString &code, TCataTreeMode mode,
 
 bool EditCategories(QWidget *owner)
 {
-    CheckRight(1014);
+    CheckRight(Rights::Wares);
     TWarecataEditFrm editor(owner);
     return editor.exec() == QDialog::Accepted && editor.Modified();
 }
@@ -34,7 +35,7 @@ bool ChooseCategory(QWidget *owner, const QString &code, const TCataCallback &ac
 
 void AssignCategoryBuyers(QWidget *owner)
 {
-    CheckRight(1069);
+    CheckRight(Rights::TaskAssignment);
     TCataAssignFrm window(owner);
     window.exec();
 }

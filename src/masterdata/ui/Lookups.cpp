@@ -1,6 +1,7 @@
 #include "masterdata/ui/Lookups.h"
 
 #include "config/PickList.h"
+#include "data/CustomWhere.h"
 #include "masterdata/ui/CategoryWindows.h"
 #include "masterdata/ui/PickerFrm.h"
 #include "masterdata/ui/ViewList.h"
@@ -245,36 +246,34 @@ void TLookupCombo::keyPressEvent(QKeyEvent *event)
 // ---- TChoiceCombo -----------------------------------------------------------------------
 
 namespace {
-struct TChoice
-{
-    const char *Text;
-    QVariant Value;
-};
-
-QList<TChoice> ChoicesOf(TChoiceKind kind)
+TChoices ChoicesOf(TChoiceKind kind)
 {
     switch (kind) {
-    case TChoiceKind::Sign: return {{"增加", 1}, {"减少", -1}};
-    case TChoiceKind::CheckStatus: return {{"已审", true}, {"未审", false}};
-    case TChoiceKind::InvoiceStatus: return {{"已开票", 0}, {"未开票", 1}};
-    case TChoiceKind::CompletionStatus: return {{"已完成", 2}, {"未完成", 1}, {"已中止", 3}};
-    case TChoiceKind::InspectionStatus:
-        return {{"已质检", 2}, {"未质检", 3}, {"质检合格", 0}, {"质检不合格", 1}};
+    case TChoiceKind::Sign: return Choices::Sign();
+    case TChoiceKind::CheckStatus: return Choices::Audit();
+    case TChoiceKind::InvoiceStatus: return Choices::Invoice();
+    case TChoiceKind::CompletionStatus: return Choices::Completion();
+    case TChoiceKind::InspectionStatus: return Choices::Inspection();
     }
     return {};
 }
 } // namespace
 
 TChoiceCombo::TChoiceCombo(TChoiceKind kind, QWidget *parent)
-    : TksComboBox(parent), m_kind(kind)
+    : TChoiceCombo(ChoicesOf(kind), parent)
+{
+}
+
+TChoiceCombo::TChoiceCombo(const TChoices &items, QWidget *parent)
+    : TksComboBox(parent), m_items(items)
 {
 }
 
 void TChoiceCombo::Fill()
 {
     clear();
-    for (const TChoice &c : ChoicesOf(m_kind))
-        addItem(QString::fromUtf8(c.Text), c.Value);
+    for (const TChoice &c : m_items)
+        addItem(c.Text, c.Value);
     setCurrentIndex(-1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CustomWhere.h"
 #include "grids/ui/ksComboBox.h"
 #include "grids/ui/ksEdit.h"
 #include "masterdata/DeptSet.h"
@@ -81,6 +82,7 @@ class TChoiceCombo : public TksComboBox
     Q_OBJECT
 public:
     explicit TChoiceCombo(TChoiceKind kind, QWidget *parent = nullptr);
+    TChoiceCombo(const TChoices &items, QWidget *parent = nullptr);
     void Fill();
     // The selected item's value, NULL when nothing is selected.
     QVariant Get() const;
@@ -88,7 +90,7 @@ public:
     void Select(const QVariant &value);
 
 private:
-    TChoiceKind m_kind;
+    TChoices m_items;
 };
 
 // An edit box holding one chosen record; the text shows it, Browse opens the picker.

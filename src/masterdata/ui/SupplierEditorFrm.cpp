@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "data/Messages.h"
+#include "data/Rights.h"
 #include "grids/ui/DBGrid.h"
 #include "grids/ui/ksComboBox.h"
 #include "grids/ui/ksEdit.h"
@@ -13,6 +14,7 @@
 #include "grids/ui/ksPopupMenu.h"
 #include "masterdata/ui/CategoryWindows.h"
 #include "masterdata/ui/EditorForm.h"
+#include "masterdata/ui/MasterLayouts.h"
 #include "masterdata/ui/SupDocsEditorFrm.h"
 #include "masterdata/ui/SuppwareEditFrm.h"
 
@@ -161,7 +163,7 @@ QWidget *TSupplierEditorFrm::BuildDocs()
     grdDocs = new TDBGrid(this);
     grdDocs->setObjectName(QStringLiteral("grdDocs"));
     ShapeColumns(Docs->DataSet(), {QStringLiteral("SupplierId"), QStringLiteral("DocFrom")});
-    grdDocs->SetLayoutId(1277);
+    grdDocs->SetLayoutId(Layouts::SupplierDocs);
     grdDocs->SetDataSet(Docs->DataSet());
     QPushButton *add = Button(QStringLiteral("添加"), QStringLiteral("btnDocAdd"), this);
     QPushButton *edit = Button(QStringLiteral("修改"), QStringLiteral("btnDocEdit"), this);
@@ -193,7 +195,7 @@ QWidget *TSupplierEditorFrm::BuildPrices()
                   QStringLiteral("SuppMobile"), QStringLiteral("SuppTel"),
                   QStringLiteral("SuppFax"), QStringLiteral("SuppAddr"),
                   QStringLiteral("SuppCredits")});
-    grdPrices->SetLayoutId(1288);
+    grdPrices->SetLayoutId(Layouts::SupplierPrices);
     grdPrices->SetDataSet(Prices->DataSet());
     QPushButton *add = Button(QStringLiteral("添加"), QStringLiteral("btnPriceAdd"), this);
     QPushButton *edit = Button(QStringLiteral("修改"), QStringLiteral("btnPriceEdit"), this);
@@ -431,7 +433,7 @@ void TSupplierEditorFrm::PriceDeleteClick()
 bool EditSupplier(QWidget *owner, const RSupplier &supplier,
                   const TSaveCallback<RSupplier> &save, const std::function<bool(int id)> &remove)
 {
-    CheckRight(1010);
+    CheckRight(Rights::Suppliers);
     TSupplierEditorFrm editor(owner, save, remove);
     if (supplier.Id > 0)
         editor.ShowSupplier(supplier);

@@ -5,6 +5,7 @@
 #include "data/Exceptions.h"
 #include "grids/ui/DBGrid.h"
 #include "grids/ui/ksPopupMenu.h"
+#include "masterdata/ui/MasterLayouts.h"
 #include "masterdata/ui/ViewList.h"
 #include "masterdata/ui/WarecataTree.h"
 
@@ -38,7 +39,7 @@ TSuppwarePickFrm::TSuppwarePickFrm(QWidget *owner, TWareCallback accept)
     m_tree = new TWarecataTree(this);
     m_grid = new TDBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->SetLayoutId(1289);
+    m_grid->SetLayoutId(Layouts::SuppwarePicker);
     m_grid->SetDataSet(m_wares->DataSet());
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edtSearch"));

@@ -3,6 +3,7 @@
 #include "config/Operator.h"
 #include "config/PickList.h"
 #include "data/Messages.h"
+#include "data/Rights.h"
 #include "grids/ui/ksComboBox.h"
 #include "grids/ui/ksEdit.h"
 #include "masterdata/WareCaptions.h"
@@ -178,7 +179,7 @@ void TbuWareEditorFrm::OkClicked()
 
 bool EditWare(QWidget *owner, const RWare &ware, const TSaveCallback<RWare> &save)
 {
-    CheckRight(1014);
+    CheckRight(Rights::Wares);
     TbuWareEditorFrm editor(owner, ware, save);
     return editor.exec() == QDialog::Accepted;
 }

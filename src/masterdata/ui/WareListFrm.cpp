@@ -3,6 +3,7 @@
 #include "config/Operator.h"
 #include "data/Exceptions.h"
 #include "data/Messages.h"
+#include "data/Rights.h"
 #include "grids/ui/DBGrid.h"
 #include "grids/ui/ksComboBox.h"
 #include "masterdata/ui/Lookups.h"
@@ -162,7 +163,7 @@ void TWareListFrm::CategoryChanged(const RWareCata &cata)
 
 void TWareListFrm::MoveClick()
 {
-    CheckRight(1014);
+    CheckRight(Rights::Wares);
     m_from->ClearHeld();
     m_to->ClearHeld();
     ToolBar()->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "grids/ui/BillGrid.h"
 #include "grids/ui/ksDateTimePicker.h"
 #include "grids/ui/ksPopupMenu.h"
+#include "shell/base/ActionGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,31 +157,42 @@ void TBillFrm::CreateToolBar()
                           QStyle::SP_DialogCloseButton);
 
     connect(HelpAction1, &QAction::triggered, this, [this] { ShowHelp(); });
-    connect(DeleteAction1, &QAction::triggered, this, &TBillFrm::DeleteAction1Execute);
-    connect(CopyAction1, &QAction::triggered, this, &TBillFrm::CopyAction1Execute);
-    connect(NewAction1, &QAction::triggered, this, &TBillFrm::NewAction1Execute);
-    connect(CancelAction1, &QAction::triggered, this, &TBillFrm::CancelAction1Execute);
-    connect(SaveAction1, &QAction::triggered, this, &TBillFrm::SaveAction1Execute);
-    connect(CheckAction1, &QAction::triggered, this, &TBillFrm::CheckAction1Execute);
-    connect(PrintAction1, &QAction::triggered, this, &TBillFrm::PrintAction1Execute);
-    connect(FindAction1, &QAction::triggered, this, &TBillFrm::FindAction1Execute);
-    connect(PriorAction1, &QAction::triggered, this, &TBillFrm::PriorAction1Execute);
-    connect(NextAction1, &QAction::triggered, this, &TBillFrm::NextAction1Execute);
+    Bind(DeleteAction1, &TBillFrm::DeleteAction1Execute);
+    Bind(CopyAction1, &TBillFrm::CopyAction1Execute);
+    Bind(NewAction1, &TBillFrm::NewAction1Execute);
+    Bind(CancelAction1, &TBillFrm::CancelAction1Execute);
+    connect(SaveAction1, &QAction::triggered, this, Guarded([this] { SaveAction1Execute(); }));
+    Bind(CheckAction1, &TBillFrm::CheckAction1Execute);
+    Bind(PrintAction1, &TBillFrm::PrintAction1Execute);
+    Bind(FindAction1, &TBillFrm::FindAction1Execute);
+    Bind(PriorAction1, &TBillFrm::PriorAction1Execute);
+    Bind(NextAction1, &TBillFrm::NextAction1Execute);
     connect(ExitAction1, &QAction::triggered, this, &QWidget::close);
+}
+
+void TBillFrm::Bind(QAction *action, void (TBillFrm::*handler)())
+{
+    connect(action, &QAction::triggered, this, Guarded([this, handler] { (this->*handler)(); }));
 }
 
 void TBillFrm::CreateLineArea()
 {
-    AddLineAction1 = new QAction(QStringLiteral("添加"), this);
+    AddLineAction1 = new QAction(m_decl.AddLineCaption, this);
     AddLineAction1->setObjectName(QStringLiteral("AddLineAction1"));
-    DeleteLineAction1 = new QAction(QStringLiteral("删除"), this);
+    DeleteLineAction1 = new QAction(m_decl.DeleteLineCaption, this);
     DeleteLineAction1->setObjectName(QStringLiteral("DeleteLineAction1"));
-    connect(AddLineAction1, &QAction::triggered, this, &TBillFrm::AddLineAction1Execute);
-    connect(DeleteLineAction1, &QAction::triggered, this, &TBillFrm::DeleteLineAction1Execute);
+    Bind(AddLineAction1, &TBillFrm::AddLineAction1Execute);
+    Bind(DeleteLineAction1, &TBillFrm::DeleteLineAction1Execute);
     TksPopupMenu *menu = DBGrid1->PopupMenuKs();
-    TksPopupMenu::AddSeparator(menu);
-    TksPopupMenu::AddActionItem(menu, DeleteLineAction1);
-    TksPopupMenu::AddActionItem(menu, AddLineAction1);
+    if (m_decl.LineMenuAtTop) {
+        TksPopupMenu::AddActionItem(menu, AddLineAction1, 0);
+        TksPopupMenu::AddActionItem(menu, DeleteLineAction1, 1);
+        TksPopupMenu::AddSeparator(menu, 2);
+    } else {
+        TksPopupMenu::AddSeparator(menu);
+        TksPopupMenu::AddActionItem(menu, DeleteLineAction1);
+        TksPopupMenu::AddActionItem(menu, AddLineAction1);
+    }
     // The grid's request for a new row (Insert) picks goods instead.
     DBGrid1->installEventFilter(this);
 
@@ -280,8 +292,11 @@ void TBillFrm::WatchControl(QWidget *control)
     const auto changed = [this] { MarkChanged(); };
     if (auto *edit = qobject_cast<QLineEdit *>(control))
         connect(edit, &QLineEdit::textChanged, this, changed);
-    else if (auto *combo = qobject_cast<QComboBox *>(control))
+    else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         connect(combo, &QComboBox::currentIndexChanged, this, changed);
+        // Text typed into an editable list (a payment method) is a change too.
+        connect(combo, &QComboBox::editTextChanged, this, changed);
+    }
     else if (auto *date = qobject_cast<TksDateTimePicker *>(control))
         connect(date, &TksDateTimePicker::Changed, this, changed);
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
@@ -453,6 +468,8 @@ void TBillFrm::ShowClosed()
 
 void TBillFrm::NewAction1Execute()
 {
+    if (m_decl.NewRight > 0)
+        CheckRight(m_decl.NewRight);
     {
         TShowScope scope(*this);
         ShowNew();
@@ -545,30 +562,43 @@ void TBillFrm::FindAction1Execute()
         OpenBill(list->FieldByName(QStringLiteral("Id"))->AsInteger());
 }
 
-void TBillFrm::OpenFinderRow(bool forward)
+int TBillFrm::NeighbourId(bool forward)
 {
     // Through the rows of the last find while there are rows that way; else by key.
     TDataSet *list = FinderList();
-    int id = 0;
     if (list && list->Active() && !list->IsEmpty()
         && (forward ? list->RecNo() < list->RecordCount() : list->RecNo() > 1)) {
         forward ? list->Next() : list->Prior();
-        id = list->FieldByName(QStringLiteral("Id"))->AsInteger();
-    } else {
-        id = forward ? NextIdOfCurrent() : PriorIdOfCurrent();
+        return list->FieldByName(QStringLiteral("Id"))->AsInteger();
     }
+    return forward ? NextIdOfCurrent() : PriorIdOfCurrent();
+}
+
+int TBillFrm::NeighbourInList(TDataSet *list, bool forward) const
+{
+    if (!list || !list->Active() || CurrentId() <= 0
+        || !list->Locate(QStringLiteral("Id"), CurrentId()))
+        return 0;
+    if (forward ? list->RecNo() < list->RecordCount() : list->RecNo() > 1)
+        forward ? list->Next() : list->Prior();
+    return list->FieldByName(QStringLiteral("Id"))->AsInteger();
+}
+
+void TBillFrm::OpenNeighbour(bool forward)
+{
+    const int id = NeighbourProvider ? NeighbourProvider(forward) : NeighbourId(forward);
     if (id > 0)
         OpenBill(id);
 }
 
 void TBillFrm::PriorAction1Execute()
 {
-    OpenFinderRow(false);
+    OpenNeighbour(false);
 }
 
 void TBillFrm::NextAction1Execute()
 {
-    OpenFinderRow(true);
+    OpenNeighbour(true);
 }
 
 void TBillFrm::AddLineAction1Execute()
@@ -618,12 +648,16 @@ void TBillFrm::closeEvent(QCloseEvent *event)
 {
     if (SaveAction1->isEnabled()) {
         switch (ConfirmYesNoCancel(QStringLiteral("\n单据已修改,是否保存?\t\t"))) {
-        case TAnswer::Yes:
-            if (!SaveAction1Execute()) {
+        case TAnswer::Yes: {
+            // A save that fails, or raises, keeps the window open with the bill unsaved.
+            bool saved = false;
+            RunGuarded([this, &saved] { saved = SaveAction1Execute(); });
+            if (!saved) {
                 event->ignore();
                 return;
             }
             break;
+        }
         case TAnswer::No:
             break;
         case TAnswer::Cancel:

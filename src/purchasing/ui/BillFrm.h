@@ -42,6 +42,14 @@ struct TBillKindDecl
     QString Title;          // the title reads "<Title> - <state name>"
     int LineLayout = 0;     // saved layout of the line grid
     bool CanCopy = true;    // "复制" on the toolbar
+    // The right 新建 asks for (payments: 1024); 0 none. The save does not ask again.
+    int NewRight = 0;
+    // The line commands in the grid's menu: their captions, and whether they stand at its
+    // top followed by a separator (invoices: "添加明细", "删除明细") or after its standard
+    // entries behind a separator ("删除", "添加").
+    QString AddLineCaption = QStringLiteral("添加");
+    QString DeleteLineCaption = QStringLiteral("删除");
+    bool LineMenuAtTop = false;
 };
 
 // The window every bill kind shares: the toolbar, the five states and what each enables,
@@ -106,6 +114,10 @@ public:
     void AddLineAction1Execute();
     void DeleteLineAction1Execute();
 
+    // Asked by 上一单 and 下一单 for the id to load, over the kind's rule, when set by the
+    // window that opened this one on its list (the order list report).
+    std::function<int(bool forward)> NeighbourProvider;
+
     // In state 2 any change of the bill makes it state 1.
     void MarkChanged();
     // Whether the window is filling its controls (changes then are no changes).
@@ -140,6 +152,13 @@ protected:
     bool CheckLineQuantities(const TField *qty);
     // "对不起,保存操作失败,返回的提示如下:" and the text.
     static void ShowSaveFailure(const QString &error);
+
+    // The id 上一单 (forward false) or 下一单 loads; 0 loads nothing. By default through the
+    // rows of the last find while there are rows that way, else by key.
+    virtual int NeighbourId(bool forward);
+    // Within a list that holds the current bill: the neighbouring row's id, the current
+    // bill's own at either end; 0 when the list does not hold it (payments' rule).
+    int NeighbourInList(TDataSet *list, bool forward) const;
 
     // ---- the record operations of the kind --------------------------------------------
     // The bill becomes the current one (not shown); false when it cannot be loaded.
@@ -209,7 +228,9 @@ private:
     void ApplyReadOnly(bool readOnly);
     int StateOfCurrent() const;
     bool CheckRequired();
-    void OpenFinderRow(bool forward);
+    void OpenNeighbour(bool forward);
+    // Connects an action to its handler, run through the action guard.
+    void Bind(QAction *action, void (TBillFrm::*handler)());
     void WatchControl(QWidget *control);
     void PlaceBelowMainWindow();
     void ShowGridMenu(QWidget *anchor);

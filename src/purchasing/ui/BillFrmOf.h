@@ -3,12 +3,16 @@
 #include "purchasing/ui/BillFrm.h"
 
 #include "data/Database.h"
+#include "data/Messages.h"
+#include "data/Result.h"
 
 // The record operations of a bill window from its bill class. Every bill class of the
 // system offers the same class-level operations (Load, Save, CheckDelete, Delete, Check,
 // PriorId, NextId, NewBill, Copy) on its record, which carries Id, Code, Billman and
 // CheckTime; a kind's window then only shows a record and collects one from its controls.
-template<class TBill2, class RBill>
+// Date names the record's business date, which the empty bill has none of (invoices:
+// &RInv::InvDate).
+template<class TBill2, class RBill, auto Date = &RBill::BizDate>
 class TBillFrmOf : public TBillFrm
 {
 public:
@@ -57,7 +61,7 @@ protected:
     void ShowEmpty() override
     {
         m_current = RBill();
-        m_current.BizDate = QVariant();
+        m_current.*Date = QVariant();
         Display(m_current);
     }
     int CurrentId() const override { return m_current.Id; }
@@ -71,9 +75,8 @@ protected:
         Collect(bill);
         if (!CheckLines(bill))
             return false;
-        QString error;
-        if (!TBill2::Save(bill, error)) {
-            ShowSaveFailure(error);
+        if (const TResult saved = TBill2::Save(bill); !saved) {
+            ShowSaveFailure(saved.Text);
             return false;
         }
         m_current = bill;
@@ -81,10 +84,23 @@ protected:
     }
     bool CheckDeleteCurrent(QString &text) override
     {
-        return TBill2::CheckDelete(m_current, text);
+        const TResult checked = TBill2::CheckDelete(m_current);
+        text = checked.Text;
+        return checked.Ok;
     }
-    bool DeleteCurrent(QString &error) override { return TBill2::Delete(m_current, error); }
-    bool CheckCurrent() override { return TBill2::Check(m_current); }
+    bool DeleteCurrent(QString &error) override
+    {
+        const TResult deleted = TBill2::Delete(m_current);
+        error = deleted.Text;
+        return deleted.Ok;
+    }
+    bool CheckCurrent() override
+    {
+        const TResult checked = TBill2::Check(m_current);
+        if (!checked && !checked.Text.isEmpty())
+            ShowInfo(checked.Text);
+        return checked.Ok;
+    }
     int PriorIdOfCurrent() const override { return TBill2::PriorId(m_current); }
     int NextIdOfCurrent() const override { return TBill2::NextId(m_current); }
 

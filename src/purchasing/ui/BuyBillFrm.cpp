@@ -6,6 +6,7 @@
 #include "purchasing/BuydlSet.h"
 #include "purchasing/ui/BuyFinderFrm.h"
 #include "purchasing/ui/BuyPickerFrm.h"
+#include "purchasing/ui/PurchasingLayouts.h"
 
 #include "data/Messages.h"
 #include "grids/ui/BillGrid.h"
@@ -14,14 +15,13 @@
 #include "masterdata/WareCaptions.h"
 #include "masterdata/ui/Lookups.h"
 #include "reports/Rep.h"
+#include "reports/ReportGroups.h"
 #include "reports/ui/ReporterFrm.h"
 #include "shell/base/Mall.h"
 
 #include <QDateTimeEdit>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 // The goods attribute behind a line's WareS alias ("WareS04" → PartNo).
@@ -41,7 +41,8 @@ QString WareAttribute(const RWare &ware, const QString &alias)
 } // namespace
 
 TBuyBillFrm::TBuyBillFrm(QWidget *owner)
-    : TBillFrmOf(owner, {QStringLiteral("BuyBillFrm"), QStringLiteral("采购收货"), 1002, true})
+    : TBillFrmOf(owner,
+                 {QStringLiteral("BuyBillFrm"), QStringLiteral("采购收货"), Layouts::BuyLines, true})
 {
     m_lines = new TBuydlSet;
     m_lines->setParent(this);
@@ -193,7 +194,7 @@ void TBuyBillFrm::PrintCurrent()
 {
     TProjRep rep;
     AddBuyBillReportData(rep, m_current, lkpClient1->Supplier(), *m_lines);
-    ShowReporter(rep, 1001, this);
+    ShowReporter(rep, ReportGroups::BuyBill, this);
 }
 
 bool TBuyBillFrm::RunFinder()
@@ -221,19 +222,7 @@ void TBuyBillFrm::AddLines()
     m_picker->SetSupplier(lkpClient1->SelectedId(), lkpClient1->SelectedName());
     m_picker->SetDept(lkpHouse1->SelectedId());
     m_picker->SetMode(TBuyPickerFrm::pmOrders);
-    PlacePicker();
-    m_picker->show();
-    m_picker->raise();
-    m_picker->activateWindow();
-}
-
-void TBuyBillFrm::PlacePicker()
-{
-    // At the bottom of the screen, a little right of this window, clear of its grid.
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
-    const QSize size = m_picker->frameGeometry().size().expandedTo(m_picker->sizeHint());
-    m_picker->move(x() + 150, area.top() + area.height() - size.height() - 30);
+    m_picker->ShowBeside(this);
 }
 
 void TBuyBillFrm::AddWare(const RWare &ware)

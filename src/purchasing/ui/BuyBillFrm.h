@@ -57,7 +57,6 @@ private:
     void CreateHeader();
     void SetupGrid();
     void TaxRateChanged();
-    void PlacePicker();
 
     TBuydlSet *m_lines;
     TBuyTypeSet *m_types;

@@ -2,6 +2,7 @@
 
 #include "config/Operator.h"
 #include "data/Messages.h"
+#include "data/Rights.h"
 #include "reports/Rep.h"
 #include "reports/RepSet.h"
 #include "reports/ReportLayout.h"
@@ -21,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int PrintRight = 10002;
-constexpr int DesignRight = 10003;
 const char *const NothingSelected = "请先从左框列表中选中您要操作的项目.";
 } // namespace
 
@@ -213,15 +212,15 @@ void InstallReportWindows()
 
 void ShowReporter(TRep &rep, int group, QWidget *parent)
 {
-    CheckRight(PrintRight);
+    CheckRight(Rights::Print);
     InstallReportWindows();
-    TReporterFrm chooser(rep, group, HasRight(DesignRight), parent);
+    TReporterFrm chooser(rep, group, HasRight(Rights::PrintDesign), parent);
     chooser.exec();
 }
 
 void PrintDataSets(const QList<TDataSet *> &dataSets, int group, QWidget *parent)
 {
-    CheckRight(PrintRight);
+    CheckRight(Rights::Print);
     TProjRep rep;
     rep.AddDataSets(dataSets);
     ShowReporter(rep, group, parent);

@@ -5,6 +5,7 @@
 #include "data/Labels.h"
 #include "data/Messages.h"
 #include "data/OperatorMenus.h"
+#include "data/Rights.h"
 #include "shell/base/Forms.h"
 #include "shell/base/Mall.h"
 #include "shell/ui/AboutFrm.h"
@@ -42,8 +43,9 @@ struct TmainBuFrm::TActionDef
 };
 
 namespace {
+namespace R = Rights;
 constexpr int NoKind = -1;
-constexpr int SaOnly = -1;
+constexpr int SaOnly = Rights::SaOnly;
 
 struct TDefs
 {
@@ -54,48 +56,49 @@ struct TDefs
 };
 
 const TDefs ActionDefs[] = {
-    {"WareAction1", "货品", "货品资料添加、修改、删除、打印等", 1014, "OpenWareList", NoKind},
-    {"SupplierAction1", "供应商", "供应商资料添加、修改、删除、打印等", 1010, "OpenSuppliers",
+    {"WareAction1", "货品", "货品资料添加、修改、删除、打印等", R::Wares, "OpenWareList", NoKind},
+    {"SupplierAction1", "供应商", "供应商资料添加、修改、删除、打印等", R::Suppliers,
+     "OpenSuppliers", NoKind},
+    {"DeptAction1", "部门", "部门或店铺设置", R::Warehouses, "OpenWarehouses", NoKind},
+    {"EmployeeAction1", "职员", "职员资料添加、修改、删除、打印等", R::Employees, "OpenEmployees",
      NoKind},
-    {"DeptAction1", "部门", "部门或店铺设置", 2013, "OpenWarehouses", NoKind},
-    {"EmployeeAction1", "职员", "职员资料添加、修改、删除、打印等", 1011, "OpenEmployees",
+    {"BankAction1", "账户", "现金银行帐户设置", R::Banks, "OpenBanks", NoKind},
+    {"ShldoutItemAction1", "应付项目", "其他应付项目设置", R::ShldoutItems, "OpenShldoutItems",
      NoKind},
-    {"BankAction1", "账户", "现金银行帐户设置", 1052, "OpenBanks", NoKind},
-    {"ShldoutItemAction1", "应付项目", "其他应付项目设置", 1062, "OpenShldoutItems", NoKind},
-    {"PlanBillAction1", "采购计划", "根据生产需要制定采购计划(任务)", 0, nullptr, 4},
-    {"PlanDetailsAction1", "计划执行", "", 1060, "OpenPlanReports", NoKind},
-    {"PlanSumAction1", "计划执行汇总表", "", 1060, "OpenPlanSum", NoKind},
-    {"AppBillAction1", "采购申请", "", 0, nullptr, 6},
-    {"AppDetailsAction1", "申请执行", "", 1065, "OpenAppReports", NoKind},
+    {"PlanBillAction1", "采购计划", "根据生产需要制定采购计划(任务)", 0, nullptr, bkPlan},
+    {"PlanDetailsAction1", "计划执行", "", R::PlanReports, "OpenPlanReports", NoKind},
+    {"PlanSumAction1", "计划执行汇总表", "", R::PlanReports, "OpenPlanSum", NoKind},
+    {"AppBillAction1", "采购申请", "", 0, nullptr, bkApp},
+    {"AppDetailsAction1", "申请执行", "", R::AppReports, "OpenAppReports", NoKind},
     // The task window opens for everybody; its first search asks for 1065.
     {"AppMissionAction1", "我的任务", "", 0, "OpenMissions", NoKind},
-    {"InquiryBillAction1", "采购询价", "采购员对采购货物进行询价、报价录入", 0, nullptr, 5},
-    {"OrderBillAction1", "采购订单", "", 0, nullptr, 0},
-    {"ArriveBillAction1", "采购收货", "采购到货录入、查找、修改、打印等", 0, nullptr, 1},
-    {"InvoiceBillAction1", "采购发票", "", 0, nullptr, 7},
-    {"InquiryDetailsAction1", "询价查询表", "", 1061, "OpenInquiryReports", NoKind},
-    {"OrderDetailsAction1", "订单执行", "", 1053, "OpenOrderReports", NoKind},
-    {"OrderSumAction1", "订单汇总", "", 1053, "OpenOrderSum", NoKind},
-    {"ArriveDetailsAction1", "采购收货报表", "", 1036, "OpenBuyReports", NoKind},
+    {"InquiryBillAction1", "采购询价", "采购员对采购货物进行询价、报价录入", 0, nullptr, bkInquiry},
+    {"OrderBillAction1", "采购订单", "", 0, nullptr, bkOrder},
+    {"ArriveBillAction1", "采购收货", "采购到货录入、查找、修改、打印等", 0, nullptr, bkBuy},
+    {"InvoiceBillAction1", "采购发票", "", 0, nullptr, bkInvoice},
+    {"InquiryDetailsAction1", "询价查询表", "", R::InquiryReports, "OpenInquiryReports", NoKind},
+    {"OrderDetailsAction1", "订单执行", "", R::OrderReports, "OpenOrderReports", NoKind},
+    {"OrderSumAction1", "订单汇总", "", R::OrderReports, "OpenOrderSum", NoKind},
+    {"ArriveDetailsAction1", "采购收货报表", "", R::BuyReports, "OpenBuyReports", NoKind},
     {"ArriveSumAction1", "采购收货汇总表", "", 0, "OpenBuySums", NoKind},
-    {"ArrivePriceAction1", "采购收货价格表", "", 1036, "OpenBuyPrices", NoKind},
-    {"PaymentBillAction1", "采购付款", "付款单录入、查找、修改、打印等", 0, nullptr, 2},
-    {"ShldoutBillAction1", "其他应付", "", 0, nullptr, 3},
-    {"ShldoutFundAction1", "应付款汇总", "", 1029, "OpenShldoutFund", NoKind},
-    {"ShldoutBookAction1", "应付款对账单", "", 1029, "OpenShldoutBook", NoKind},
-    {"ByQuaBillAction1", "采购质检", "", 0, nullptr, 8},
+    {"ArrivePriceAction1", "采购收货价格表", "", R::BuyReports, "OpenBuyPrices", NoKind},
+    {"PaymentBillAction1", "采购付款", "付款单录入、查找、修改、打印等", 0, nullptr, bkPayment},
+    {"ShldoutBillAction1", "其他应付", "", 0, nullptr, bkShldout},
+    {"ShldoutFundAction1", "应付款汇总", "", R::PayableReports, "OpenShldoutFund", NoKind},
+    {"ShldoutBookAction1", "应付款对账单", "", R::PayableReports, "OpenShldoutBook", NoKind},
+    {"ByQuaBillAction1", "采购质检", "", 0, nullptr, bkQuality},
     // Menu items without an icon.
-    {"CompanyAction1", "公司信息", "", 10000, "OpenCompany", NoKind},
-    {"OperatorsAction1", "操作员及权限", "", 100001, "OpenOperators", NoKind},
-    {"OptionsAction1", "选项", "", 1008, "OpenOptions", NoKind},
-    {"BackupAction1", "备份设置与恢复", "", 10005, "OpenBackup", NoKind},
-    {"InitDataAction1", "初始化数据...", "", 1009, "OpenInitData", NoKind},
+    {"CompanyAction1", "公司信息", "", R::Company, "OpenCompany", NoKind},
+    {"OperatorsAction1", "操作员及权限", "", R::Operators, "OpenOperators", NoKind},
+    {"OptionsAction1", "选项", "", R::Options, "OpenOptions", NoKind},
+    {"BackupAction1", "备份设置与恢复", "", R::Backup, "OpenBackup", NoKind},
+    {"InitDataAction1", "初始化数据...", "", R::DataClearing, "OpenInitData", NoKind},
     {"UpgradeAction1", "从旧版本升级", "", SaOnly, "OpenUpgrade", NoKind},
     {"ChangePasswordAction1", "更改我的密码", "", 0, "ChangePassword", NoKind},
-    {"CataAssignAction1", "采购分配", "", 1069, "OpenCataAssign", NoKind},
-    {"PlanTypesAction1", "计划类别", "", 1008, "OpenPlanTypes", NoKind},
-    {"OrderTypesAction1", "订单类别", "", 1008, "OpenOrderTypes", NoKind},
-    {"PriceManagerAction1", "采购定价", "", 1063, "OpenPriceManager", NoKind},
+    {"CataAssignAction1", "采购分配", "", R::TaskAssignment, "OpenCataAssign", NoKind},
+    {"PlanTypesAction1", "计划类别", "", R::Options, "OpenPlanTypes", NoKind},
+    {"OrderTypesAction1", "订单类别", "", R::Options, "OpenOrderTypes", NoKind},
+    {"PriceManagerAction1", "采购定价", "", R::PriceManager, "OpenPriceManager", NoKind},
 };
 
 // The system's upgrade from an old version is switched off.
@@ -305,8 +308,8 @@ void TmainBuFrm::CreateMenus()
     QAction *setup = m_toolsMenu->addAction(QStringLiteral("设置工具..."));
     setup->setObjectName(QStringLiteral("ToolsSetupAction1"));
     connect(setup, &QAction::triggered, this, [this] {
-        if (!HasRight(10007)) {
-            TheOperator().CheckRight(10007, false);
+        if (!HasRight(Rights::ToolsSetup)) {
+            TheOperator().CheckRight(Rights::ToolsSetup, false);
             return;
         }
         TToolsFrm tools(this);

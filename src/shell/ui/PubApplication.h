@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QApplication>
-#include <QString>
+#include "shell/base/ActionGuard.h"
 
-#include <exception>
+#include <QApplication>
 
 // The program's application object. Its event delivery is the global error handler: an
 // error that escapes an event handler reaches the operator as a message and the program goes
@@ -21,8 +20,3 @@ public:
 private:
     bool m_active = false;
 };
-
-// The text of the global error message for an error's message.
-QString ErrorReportText(const QString &message);
-// What the handler does with an error that escaped: EAbort nothing, others the message.
-void HandleException(const std::exception &error);

@@ -4,6 +4,7 @@
 #include "config/Operator.h"
 #include "data/RecordSet.h"
 #include "purchasing/BuyBill2.h"
+#include "support/Outcome.h"
 
 TUiFixture::TUiFixture() : m_db(std::make_unique<TTestDatabase>())
 {
@@ -56,7 +57,7 @@ RBuy TUiFixture::SaveBill(int supplierId, bool audited, int lines)
         bill.Lines.append(line);
     }
     QString error;
-    if (!TBuyBill2::Save(bill, error))
+    if (!Outcome(TBuyBill2::Save(bill), error))
         qFatal("save failed: %s", qPrintable(error));
     if (audited && !TBuyBill2::Check(bill))
         qFatal("audit failed");

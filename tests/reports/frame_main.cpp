@@ -1,0 +1,5 @@
+#include "support/TestSupport.h"
+
+QObject *NewCriteriaFrameTest();
+
+OPENBUY_TEST_MAIN(NewCriteriaFrameTest())
