@@ -384,17 +384,13 @@ bool TSchema::CreateDatabase(TDatabase &database, QString *error) const
             database.ExecCommand(sql);
         for (const TRowProvider &provider : RowProviders())
             provider(database);
-<<<<<<< HEAD
         if (FindTable(QStringLiteral("dbversion")))
             database.ExecCommand(QStringLiteral("insert into dbversion(Version, UpgradeTime)"
                                                 "values(:Version, :UpgradeTime)"),
                                  {DBParam(QStringLiteral("Version"), Version()),
                                   DBParam(QStringLiteral("UpgradeTime"),
                                           QDateTime::currentDateTime())});
-        database.CommitTrans();
-=======
         transaction.Commit();
->>>>>>> main
     } catch (const EOpenBuyError &e) {
         if (error)
             *error = e.Message();

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
+#include "data/Transaction.h"
 #include "grids/DataExport.h"
 #include "maintenance/Workbook.h"
 #include "masterdata/EmployeeSet.h"
@@ -156,14 +157,13 @@ bool TImporter::SaveRows(QString *error)
 {
     TDataSet *rows = Rows();
     rows->CheckBrowseMode();
-    TDatabase &db = TheDatabase();
     const int total = rows->RecordCount();
     int done = 0;
     QString reason;
     rows->DisableControls();
     const TBookmark current = rows->GetBookmark();
-    db.BeginTrans();
     try {
+        TTransaction transaction;
         BeforeSave();
         for (rows->First(); !rows->Eof(); rows->Next()) {
             if (OnProgress && done % 200 == 0)
@@ -178,18 +178,16 @@ bool TImporter::SaveRows(QString *error)
             }
         }
         if (reason.isEmpty())
-            db.CommitTrans();
-        else
-            db.RollbackTrans();
+            transaction.Commit();
     } catch (const EOpenBuyError &e) {
-        db.RollbackTrans();
         reason = e.Message();
     }
     if (!reason.isEmpty() && !rows->Eof() && error)
         *error = QStringLiteral("第 %1 行: %2").arg(SheetRowOf(rows->CurrentRowId())).arg(reason);
     else if (!reason.isEmpty() && error)
         *error = reason;
-    if (rows->BookmarkValid(current))
+    // A refused row stays the current one, for the operator to correct.
+    if (reason.isEmpty() && rows->BookmarkValid(current))
         rows->GotoBookmark(current);
     rows->EnableControls();
     if (OnProgress)

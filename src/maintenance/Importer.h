@@ -51,7 +51,7 @@ public:
     bool Prepare(const TSheet &sheet, const QStringList &mapping, QString *error);
     // Saves every prepared row (the rows deleted from the set are left out) in one
     // transaction: all or nothing. False with the sheet row and the reason of the first row
-    // that is refused.
+    // that is refused; that row is then the current one.
     bool SaveRows(QString *error);
     // The sheet row a prepared row came from (its bookmark in Rows()).
     int SheetRowOf(int rowId) const { return m_sheetRows.value(rowId); }

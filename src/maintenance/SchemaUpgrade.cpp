@@ -6,6 +6,7 @@
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
 #include "data/Schema.h"
+#include "data/Transaction.h"
 #include "maintenance/Backup.h"
 
 #include <QDateTime>
@@ -196,6 +197,11 @@ bool TSchemaUpgrade::Run(const QString &backupFile, QString *error)
     }
     if (!Needed())
         return true;
+    if (m_database.InTransaction()) {
+        if (error)
+            *error = QStringLiteral("正在保存数据, 不能升级数据库.");
+        return false;
+    }
     if (!backupFile.isEmpty() && !TBackup::BackupTo(m_database, backupFile, error)) {
         if (error)
             *error = QStringLiteral("升级前的备份没有成功, 数据库没有升级:\r\n") + *error;
@@ -212,12 +218,11 @@ bool TSchemaUpgrade::Run(const QString &backupFile, QString *error)
             m_database.ExecCommand(QStringLiteral("pragma foreign_keys=off"));
     }
     bool ok = true;
-    m_database.BeginTrans();
     try {
+        TTransaction transaction(m_database);
         RunSteps();
-        m_database.CommitTrans();
+        transaction.Commit();
     } catch (const EOpenBuyError &e) {
-        m_database.RollbackTrans();
         if (error)
             *error = e.Message();
         ok = false;

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "data/Transaction.h"
 
 namespace {
 bool ClearTables(const QStringList &tables)
@@ -73,15 +74,13 @@ bool TStatistician::ClearAllData()
 
 bool ClearData(bool allData, QString *error)
 {
-    TDatabase &db = TheDatabase();
     try {
-        db.BeginTrans();
+        TTransaction transaction;
         TStatistician::ClearPurchaseBills();
         if (allData)
             TStatistician::ClearAllData();
-        db.CommitTrans();
+        transaction.Commit();
     } catch (const EOpenBuyError &e) {
-        db.RollbackTrans();
         if (error)
             *error = e.Message();
         return false;

@@ -5,9 +5,12 @@
 #include "data/Dialect.h"
 #include "data/RecordSet.h"
 #include "data/Schema.h"
+#include "data/Transaction.h"
+#include "support/TestSupport.h"
 #include "purchasing/DemoData.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -108,6 +111,33 @@ void FillSample(TDatabase &database)
                       DBParam(QStringLiteral("DocName"), QStringLiteral("营业执照 'A' \"B\"")),
                       DBParam(QStringLiteral("Notes"), QStringLiteral("第一行\r\n第二行\t😀"))},
                      {xDBParam(QStringLiteral("DocData"), &bytes)});
+}
+
+QString CreateFirstRelease(TTestDatabase &databases)
+{
+    const QString connection = databases.CreateEmpty();
+    TDatabase &db = TheDatabase();
+    QString error;
+    if (!db.TryConnect(connection, &error))
+        qFatal("%s", qPrintable(error));
+    const auto read = [](const QString &name) {
+        QFile file(Fixture(name));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("no fixture %s", qPrintable(file.fileName()));
+        return QString::fromUtf8(file.readAll());
+    };
+    const TSchema first = TSchema::Parse(read(QStringLiteral("openbuy-v1.schema")),
+                                         read(QStringLiteral("rows-v1.sql")));
+    TTransaction transaction(db);
+    for (const QString &sql : first.CreateStatements(db.Dialect()))
+        db.ExecCommand(sql);
+    for (const QString &sql : first.Rows)
+        db.ExecCommand(sql);
+    db.ExecCommand("insert into supplier(Id, Name, LookId) values(1, '东方五金', 'DFWJ')");
+    db.ExecCommand("insert into ware(Id, Code, Name, Unit) values(7, 'A-1', '螺丝刀', '把')");
+    db.ExecCommand("update [backup] set TypeId=2, BackDir='/srv/bak/'");
+    transaction.Commit();
+    return connection;
 }
 
 TRun Admin(const QString &connection, const QStringList &args)

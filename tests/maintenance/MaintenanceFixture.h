@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TDatabase;
+class TTestDatabase;
 
 // What the maintenance tests share: reading a whole database, its structure, and running the
 // console tool.
@@ -17,6 +18,10 @@ int Count(TDatabase &database, const QString &sql);
 // Fills the database with a small company's demonstration data, a supplier document with
 // bytes and a text of every kind of character.
 void FillSample(TDatabase &database);
+
+// A database of the first release (its definition as it shipped, with a supplier, a goods
+// item and a backup plan); TheDatabase connects to it. Its connection string.
+QString CreateFirstRelease(TTestDatabase &databases);
 
 struct TRun
 {

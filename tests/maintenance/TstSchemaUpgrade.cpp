@@ -13,31 +13,6 @@
 using namespace MaintenanceFixture;
 
 namespace {
-QString ReadText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// A database of the first release: its definition as it shipped, with a few rows.
-QString CreateFirstRelease(TTestDatabase &databases)
-{
-    const QString connection = databases.CreateEmpty();
-    TDatabase &db = TheDatabase();
-    QString error;
-    if (!db.TryConnect(connection, &error))
-        qFatal("%s", qPrintable(error));
-    const TSchema first = TSchema::Parse(ReadText(Fixture(QStringLiteral("openbuy-v1.schema"))));
-    db.BeginTrans();
-    for (const QString &sql : first.CreateStatements(db.Dialect()))
-        db.ExecCommand(sql);
-    db.ExecCommand("insert into supplier(Id, Name, LookId) values(1, '东方五金', 'DFWJ')");
-    db.ExecCommand("insert into ware(Id, Code, Name, Unit) values(7, 'A-1', '螺丝刀', '把')");
-    db.ExecCommand("insert into [backup](TypeId, BackDir) values(2, '/srv/bak/')");
-    db.CommitTrans();
-    return connection;
-}
-
 // A small definition and its versions, for the steps' own tests.
 const char *TinySchemaV1 = "table t\n  Id integer key\n  Name text(10)\n";
 const char *TinySchemaV2 = "table t\n  Id integer key\n  Name text(20) notnull default ''\n"

@@ -1,5 +1,7 @@
 #include "shell/ui/AppInfo.h"
 
+#include "config/Configer.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -27,5 +29,5 @@ void SetProcessTexts()
 
 QString ProgramFile(const QString &name)
 {
-    return QDir(QApplication::applicationDirPath()).filePath(name);
+    return TConfiger::ShippedFile(name);
 }
