@@ -17,7 +17,7 @@
 #include "maintenance/Backup.h"
 #include "maintenance/Importer.h"
 #include "maintenance/Workbook.h"
-#include "purchasing/DemoData.h"
+#include "demo/DemoData.h"
 
 #include <QCoreApplication>
 #include <QDir>

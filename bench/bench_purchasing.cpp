@@ -14,7 +14,7 @@
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyBillSums.h"
 #include "purchasing/BuyGathering.h"
-#include "purchasing/DemoData.h"
+#include "demo/DemoData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +98,7 @@ void RawSave(TDatabase &db, const RBuy &bill)
     Exec(q, QStringLiteral("select max(Id) from buy"), {});
     q.next();
     const int id = q.value(0).toInt() + 1;
-    const QString code = NextBillCode(db, QStringLiteral("AR"), QStringLiteral("buy"));
+    const QString code = NextBillCode(QStringLiteral("AR"), QStringLiteral("buy"), db);
     double total = 0;
     for (const RBuydl &l : bill.Lines)
         total += l.Qty.toDouble() * l.Price.toDouble();

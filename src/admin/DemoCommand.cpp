@@ -4,7 +4,7 @@
 #include "config/Settings.h"
 #include "data/Database.h"
 #include "data/Schema.h"
-#include "purchasing/DemoData.h"
+#include "demo/DemoData.h"
 
 #include <QElapsedTimer>
 #include <QFile>

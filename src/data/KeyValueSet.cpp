@@ -3,17 +3,7 @@
 #include "data/Database.h"
 #include "data/RecordSet.h"
 
-bool TKeyValueSet::ReadKey(int key, KeyData &data)
-{
-    return ReadKey(TheDatabase(), key, data);
-}
-
-bool TKeyValueSet::WriteKey(int key, const KeyData &data)
-{
-    return WriteKey(TheDatabase(), key, data);
-}
-
-bool TKeyValueSet::ReadKey(TDatabase &database, int key, KeyData &data)
+bool TKeyValueSet::ReadKey(int key, KeyData &data, TDatabase &database)
 {
     TRecordSet set(database);
     if (set.OpenSQL(QStringLiteral("select Vstr, Vint, Vfloat, Vbool from keyvalue where KeyId=:Id"),
@@ -28,7 +18,7 @@ bool TKeyValueSet::ReadKey(TDatabase &database, int key, KeyData &data)
     return true;
 }
 
-bool TKeyValueSet::WriteKey(TDatabase &database, int key, const KeyData &data)
+bool TKeyValueSet::WriteKey(int key, const KeyData &data, TDatabase &database)
 {
     const TDBParameters params = {
         DBParam(QStringLiteral("Vstr"), data.Vstr), DBParam(QStringLiteral("Vint"), data.Vint),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "data/Database.h"
 
-class TDatabase;
+#include <QString>
 
 // One row of the keyvalue table.
 struct KeyData
@@ -18,11 +18,8 @@ class TKeyValueSet
 {
 public:
     // Found only when exactly one row has the key; nulls read as empty, 0 and false.
-    static bool ReadKey(int key, KeyData &data);
-    static bool WriteKey(int key, const KeyData &data);
+    static bool ReadKey(int key, KeyData &data, TDatabase &database = TheDatabase());
+    static bool WriteKey(int key, const KeyData &data, TDatabase &database = TheDatabase());
     static QString ReadText(int key);
     static bool WriteText(int key, const QString &text);
-
-    static bool ReadKey(TDatabase &database, int key, KeyData &data);
-    static bool WriteKey(TDatabase &database, int key, const KeyData &data);
 };

@@ -5,12 +5,7 @@
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
 
-QString NextBillCode(const QString &prefix, const QString &table)
-{
-    return NextBillCode(TheDatabase(), prefix, table);
-}
-
-QString NextBillCode(TDatabase &database, const QString &prefix, const QString &table)
+QString NextBillCode(const QString &prefix, const QString &table, TDatabase &database)
 {
     // Both the search and the written code take the month from the server's clock, so
     // that two workstations whose clocks disagree at a month end number alike.
@@ -33,12 +28,7 @@ QString NextBillCode(TDatabase &database, const QString &prefix, const QString &
     return stem + QStringLiteral("%1").arg(sequence, 4, 10, QLatin1Char('0'));
 }
 
-int NewId(const QString &table, const QString &keyField)
-{
-    return NewId(TheDatabase(), table, keyField);
-}
-
-int NewId(TDatabase &database, const QString &table, const QString &keyField)
+int NewId(const QString &table, const QString &keyField, TDatabase &database)
 {
     TRecordSet set(database);
     set.OpenSQL(QStringLiteral("select max(%1) from %2").arg(keyField, table));

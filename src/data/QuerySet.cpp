@@ -8,8 +8,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-TQuerySet::TQuerySet() : TQuerySet(TheDatabase()) {}
-
 TQuerySet::TQuerySet(TDatabase &database)
     : m_database(&database), m_data(new TDataSet(this))
 {

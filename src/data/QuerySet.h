@@ -11,8 +11,7 @@ class TQuerySet : public QObject
 {
     Q_OBJECT
 public:
-    TQuerySet();
-    explicit TQuerySet(TDatabase &database);
+    explicit TQuerySet(TDatabase &database = TheDatabase());
     ~TQuerySet() override;
 
     TDataSet *InnerQuery() const { return m_data; }

@@ -7,8 +7,7 @@ class TRecordSet : public TQuerySet
 {
     Q_OBJECT
 public:
-    TRecordSet() = default;
-    explicit TRecordSet(TDatabase &database) : TQuerySet(database) {}
+    explicit TRecordSet(TDatabase &database = TheDatabase()) : TQuerySet(database) {}
 
     // Reopens with the same command and parameters, keeping bound controls quiet.
     void Refresh();

@@ -65,10 +65,12 @@ void TTableDecl::AddColumn(TColumnDecl column)
 
 void TTableDecl::MakeStatements()
 {
-    QStringList inserted, insertParams, updated, selected;
+    QStringList inserted, insertParams, updated, selected, rowParams;
     for (const TColumnDecl &c : m_columns) {
-        if (c.Stored())
+        if (c.Stored()) {
             selected << c.Column;
+            rowParams << u':' + c.Name;
+        }
         if (c.Name == m_key)
             continue;
         if (c.Mode == TWriteMode::Always || c.Mode == TWriteMode::OnInsert) {
@@ -86,6 +88,8 @@ void TTableDecl::MakeStatements()
     m_updateSql = QStringLiteral("update %1 set %2 where %3=:%4")
                       .arg(m_table, updated.join(u','), key, m_key);
     m_selectList = selected.join(u',');
+    m_rowInsertSql = QStringLiteral("insert into %1(%2)values(%3)")
+                         .arg(m_table, m_selectList, rowParams.join(u','));
 }
 
 namespace {

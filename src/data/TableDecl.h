@@ -85,6 +85,9 @@ public:
     const QString &InsertSql() const { return m_insertSql; }
     // "update t set a=:a,b=:b where Key=:Key": the columns written always.
     const QString &UpdateSql() const { return m_updateSql; }
+    // An insert of every stored column, those only read here included: a row written as a
+    // whole (demonstration data, a row copied from elsewhere).
+    const QString &RowInsertSql() const { return m_rowInsertSql; }
     // The stored columns for a plain select of the table.
     const QString &SelectList() const { return m_selectList; }
 
@@ -112,6 +115,7 @@ private:
     QList<TColumnDecl> m_columns;
     QString m_insertSql;
     QString m_updateSql;
+    QString m_rowInsertSql;
     QString m_selectList;
 };
 
@@ -268,16 +272,14 @@ public:
     // The parameters of InsertSql (insert) or UpdateSql (update).
     TDBParameters Params(const R &record, bool insert) const
     {
-        TDBParameters params;
-        params.reserve(Columns().size());
-        for (int i = 0; i < Columns().size(); ++i) {
-            const TColumnDecl &c = Columns()[i];
-            const bool written = c.Mode == TWriteMode::Always
-                || (insert && c.Mode == TWriteMode::OnInsert);
-            if (written)
-                params.append(DBParam(c.Name, Value(record, i)));
-        }
-        return params;
+        return ParamsOf(record, [insert](TWriteMode mode) {
+            return mode == TWriteMode::Always || (insert && mode == TWriteMode::OnInsert);
+        });
+    }
+    // The parameters of RowInsertSql.
+    TDBParameters RowParams(const R &record) const
+    {
+        return ParamsOf(record, [](TWriteMode mode) { return mode != TWriteMode::Joined; });
     }
 
     // Reads records from a loaded data set; the fields are looked up once, not per row.
@@ -401,6 +403,18 @@ public:
         return *this;
     }
 private:
+    template<class F>
+    TDBParameters ParamsOf(const R &record, F written) const
+    {
+        TDBParameters params;
+        params.reserve(Columns().size());
+        for (int i = 0; i < Columns().size(); ++i) {
+            const TColumnDecl &c = Columns()[i];
+            if (written(c.Mode))
+                params.append(DBParam(c.Name, Value(record, i)));
+        }
+        return params;
+    }
     TRecordDecl &SetLastMode(TWriteMode mode)
     {
         ColumnAt(m_bindings.size() - 1).Mode = mode;

@@ -1,8 +1,8 @@
 #include "masterdata/CataAssignSet.h"
 
 #include "data/RecordSet.h"
-#include "masterdata/MasterTable.h"
 #include "data/Transaction.h"
+#include "masterdata/MasterTable.h"
 
 RCataAssigns TCataAssignSet::LoadAssignments()
 {

@@ -1,41 +1,31 @@
 #include "masterdata/DeptSet.h"
 
-TDeptSet::TDeptSet() : TMasterSet(Table())
+TDeptSet::TDeptSet() : TMasterSetOf(Table(), Decl())
 {
-    IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, false, QStringLiteral("ID"));
-    NameFld = AddField<TWideStringField>(QStringLiteral("Name"), 20, true, QStringLiteral("名称"));
-    MgrFld = AddField<TWideStringField>(QStringLiteral("Mgr"), 30, true, QStringLiteral("负责人"));
-    TelFld = AddField<TWideStringField>(QStringLiteral("Tel"), 50, true, QStringLiteral("电话"));
-    AddrFld = AddField<TWideStringField>(QStringLiteral("Addr"), 50, true, QStringLiteral("地址"));
-    NoteFld = AddField<TWideStringField>(QStringLiteral("Note"), 50, true, QStringLiteral("备注"));
+    NameFld = Field(&RDept::Name);
+    MgrFld = Field(&RDept::Mgr);
+    TelFld = Field(&RDept::Tel);
+    AddrFld = Field(&RDept::Addr);
+    NoteFld = Field(&RDept::Note);
+}
+
+const TRecordDecl<RDept> &TDeptSet::Decl()
+{
+    static const TRecordDecl<RDept> decl(QStringLiteral("departments"), QStringLiteral("Id"),
+                                        &RDept::Id, [](auto &d) {
+        d.Text("Name", &RDept::Name, {20, "名称"})
+         .Text("Mgr", &RDept::Mgr, {30, "负责人"})
+         .Text("Tel", &RDept::Tel, {50, "电话"})
+         .Text("Addr", &RDept::Addr, {50, "地址"})
+         .Text("Note", &RDept::Note, {50, "备注"});
+    });
+    return decl;
 }
 
 const TMasterTable &TDeptSet::Table()
 {
-    static const TMasterTable table{
-        QStringLiteral("departments"),
-        {QStringLiteral("Name"), QStringLiteral("Mgr"), QStringLiteral("Tel"),
-         QStringLiteral("Addr"), QStringLiteral("[Note]")},
-        QStringLiteral("Id"), {QStringLiteral("DeptId")}, {}, {}};
+    static const TMasterTable table(Decl(), {QStringLiteral("DeptId")});
     return table;
-}
-
-RDept TDeptSet::AsData() const
-{
-    return {IdFld->AsInteger(), TextOf(NameFld), TextOf(MgrFld), TextOf(TelFld),
-            TextOf(AddrFld), TextOf(NoteFld)};
-}
-
-void TDeptSet::SetAsData(const RDept &data)
-{
-    EditOrAppend(data.Id);
-    IdFld->SetValue(data.Id);
-    NameFld->SetValue(data.Name);
-    MgrFld->SetValue(data.Mgr);
-    TelFld->SetValue(data.Tel);
-    AddrFld->SetValue(data.Addr);
-    NoteFld->SetValue(data.Note);
-    DataSet()->Post();
 }
 
 bool TDeptSet::Check(const RDept &data, QString *message)
@@ -49,12 +39,7 @@ bool TDeptSet::Check(const RDept &data, QString *message)
 
 bool TDeptSet::Save(RDept &data)
 {
-    return Table().Save({DBParam(QStringLiteral("Name"), data.Name),
-                         DBParam(QStringLiteral("Mgr"), data.Mgr),
-                         DBParam(QStringLiteral("Tel"), data.Tel),
-                         DBParam(QStringLiteral("Addr"), data.Addr),
-                         DBParam(QStringLiteral("Note"), data.Note)},
-                        data.Id);
+    return Table().Save(Decl(), data, data.Id);
 }
 
 bool TDeptSet::Delete(int id, QString *error)

@@ -14,7 +14,7 @@ struct RDept
 };
 using RDepts = QList<RDept>;
 
-class TDeptSet : public TMasterSet
+class TDeptSet : public TMasterSetOf<RDept>
 {
     Q_OBJECT
 public:
@@ -26,9 +26,7 @@ public:
     TField *AddrFld;
     TField *NoteFld;
 
-    RDept AsData() const;
-    void SetAsData(const RDept &data);
-
+    static const TRecordDecl<RDept> &Decl();
     static const TMasterTable &Table();
     static bool Check(const RDept &data, QString *message);
     static bool Save(RDept &data);

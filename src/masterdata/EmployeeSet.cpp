@@ -1,44 +1,32 @@
 #include "masterdata/EmployeeSet.h"
 
-TEmployeeSet::TEmployeeSet() : TMasterSet(Table())
+TEmployeeSet::TEmployeeSet() : TMasterSetOf(Table(), Decl())
 {
-    IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, true, QStringLiteral("ID"));
-    NameFld = AddField<TWideStringField>(QStringLiteral("Name"), 30, true, QStringLiteral("姓名"));
-    SexFld = AddField<TWideStringField>(QStringLiteral("Sex"), 2, true, QStringLiteral("性别"));
-    TelFld = AddField<TWideStringField>(QStringLiteral("Tel"), 30, true, QStringLiteral("联系电话"));
-    AddrFld = AddField<TWideStringField>(QStringLiteral("Addr"), 50, true, QStringLiteral("联系地址"));
-    NoteFld = AddField<TMemoField>(QStringLiteral("Note"), -1, false, QStringLiteral("备注"));
+    NameFld = Field(&REmployee::Name);
+    SexFld = Field(&REmployee::Sex);
+    TelFld = Field(&REmployee::Tel);
+    AddrFld = Field(&REmployee::Addr);
+    NoteFld = Field(&REmployee::Note);
+}
+
+const TRecordDecl<REmployee> &TEmployeeSet::Decl()
+{
+    static const TRecordDecl<REmployee> decl(QStringLiteral("employee"), QStringLiteral("Id"),
+                                        &REmployee::Id, [](auto &d) {
+        d.Text("Name", &REmployee::Name, {30, "姓名"})
+         .Text("Sex", &REmployee::Sex, {2, "性别"})
+         .Text("Tel", &REmployee::Tel, {30, "联系电话"})
+         .Text("Addr", &REmployee::Addr, {50, "联系地址"})
+         .Memo("Note", &REmployee::Note, {-1, "备注", false});
+    }, {-1, "ID", true});
+    return decl;
 }
 
 const TMasterTable &TEmployeeSet::Table()
 {
-    static const TMasterTable table{
-        QStringLiteral("employee"),
-        {QStringLiteral("Name"), QStringLiteral("Sex"), QStringLiteral("Tel"),
-         QStringLiteral("Addr"), QStringLiteral("[Note]")},
-        QStringLiteral("Id"),
-        {QStringLiteral("BuymanId"), QStringLiteral("HandmanId"), QStringLiteral("AppmanId")},
-        {QStringLiteral("wareclass"), QStringLiteral("operator")},
-        {}};
+    static const TMasterTable table(Decl(), {QStringLiteral("BuymanId"), QStringLiteral("HandmanId"), QStringLiteral("AppmanId")},
+        {QStringLiteral("wareclass"), QStringLiteral("operator")});
     return table;
-}
-
-REmployee TEmployeeSet::AsData() const
-{
-    return {IdFld->AsInteger(), TextOf(NameFld), TextOf(SexFld), TextOf(TelFld),
-            TextOf(AddrFld), TextOf(NoteFld)};
-}
-
-void TEmployeeSet::SetAsData(const REmployee &data)
-{
-    EditOrAppend(data.Id);
-    IdFld->SetValue(data.Id);
-    NameFld->SetValue(data.Name);
-    SexFld->SetValue(data.Sex);
-    TelFld->SetValue(data.Tel);
-    AddrFld->SetValue(data.Addr);
-    NoteFld->SetValue(data.Note);
-    DataSet()->Post();
 }
 
 bool TEmployeeSet::Check(const REmployee &data, QString *message)
@@ -52,12 +40,7 @@ bool TEmployeeSet::Check(const REmployee &data, QString *message)
 
 bool TEmployeeSet::Save(REmployee &data)
 {
-    return Table().Save({DBParam(QStringLiteral("Name"), data.Name),
-                         DBParam(QStringLiteral("Sex"), data.Sex),
-                         DBParam(QStringLiteral("Tel"), data.Tel),
-                         DBParam(QStringLiteral("Addr"), data.Addr),
-                         DBParam(QStringLiteral("Note"), data.Note)},
-                        data.Id);
+    return Table().Save(Decl(), data, data.Id);
 }
 
 bool TEmployeeSet::Delete(int id, QString *error)

@@ -15,7 +15,7 @@ struct REmployee
 };
 using REmployees = QList<REmployee>;
 
-class TEmployeeSet : public TMasterSet
+class TEmployeeSet : public TMasterSetOf<REmployee>
 {
     Q_OBJECT
 public:
@@ -27,9 +27,7 @@ public:
     TField *AddrFld;
     TField *NoteFld;
 
-    REmployee AsData() const;
-    void SetAsData(const REmployee &data);
-
+    static const TRecordDecl<REmployee> &Decl();
     static const TMasterTable &Table();
     // "名称不能为空" when the name is blank.
     static bool Check(const REmployee &data, QString *message);

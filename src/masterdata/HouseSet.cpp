@@ -1,38 +1,29 @@
 #include "masterdata/HouseSet.h"
 
-THouseSet::THouseSet() : TMasterSet(Table())
+THouseSet::THouseSet() : TMasterSetOf(Table(), Decl())
 {
-    IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, false, QStringLiteral("ID"));
-    NameFld = AddField<TWideStringField>(QStringLiteral("Name"), 30, true, QStringLiteral("名称"));
-    MgrFld = AddField<TWideStringField>(QStringLiteral("Mgr"), 30, true, QStringLiteral("负责人"));
-    TelFld = AddField<TWideStringField>(QStringLiteral("Tel"), 50, true, QStringLiteral("电话"));
-    NoteFld = AddField<TWideStringField>(QStringLiteral("Note"), 50, true, QStringLiteral("备注"));
+    NameFld = Field(&RHouse::Name);
+    MgrFld = Field(&RHouse::Mgr);
+    TelFld = Field(&RHouse::Tel);
+    NoteFld = Field(&RHouse::Note);
+}
+
+const TRecordDecl<RHouse> &THouseSet::Decl()
+{
+    static const TRecordDecl<RHouse> decl(QStringLiteral("warehouse"), QStringLiteral("Id"),
+                                        &RHouse::Id, [](auto &d) {
+        d.Text("Name", &RHouse::Name, {30, "名称"})
+         .Text("Mgr", &RHouse::Mgr, {30, "负责人"})
+         .Text("Tel", &RHouse::Tel, {50, "电话"})
+         .Text("Note", &RHouse::Note, {50, "备注"});
+    });
+    return decl;
 }
 
 const TMasterTable &THouseSet::Table()
 {
-    static const TMasterTable table{
-        QStringLiteral("warehouse"),
-        {QStringLiteral("Name"), QStringLiteral("Mgr"), QStringLiteral("Tel"),
-         QStringLiteral("[Note]")},
-        QStringLiteral("Id"), {QStringLiteral("HouseId")}, {}, {}};
+    static const TMasterTable table(Decl(), {QStringLiteral("HouseId")});
     return table;
-}
-
-RHouse THouseSet::AsData() const
-{
-    return {IdFld->AsInteger(), TextOf(NameFld), TextOf(MgrFld), TextOf(TelFld), TextOf(NoteFld)};
-}
-
-void THouseSet::SetAsData(const RHouse &data)
-{
-    EditOrAppend(data.Id);
-    IdFld->SetValue(data.Id);
-    NameFld->SetValue(data.Name);
-    MgrFld->SetValue(data.Mgr);
-    TelFld->SetValue(data.Tel);
-    NoteFld->SetValue(data.Note);
-    DataSet()->Post();
 }
 
 bool THouseSet::Check(const RHouse &data, QString *message)
@@ -46,11 +37,7 @@ bool THouseSet::Check(const RHouse &data, QString *message)
 
 bool THouseSet::Save(RHouse &data)
 {
-    return Table().Save({DBParam(QStringLiteral("Name"), data.Name),
-                         DBParam(QStringLiteral("Mgr"), data.Mgr),
-                         DBParam(QStringLiteral("Tel"), data.Tel),
-                         DBParam(QStringLiteral("Note"), data.Note)},
-                        data.Id);
+    return Table().Save(Decl(), data, data.Id);
 }
 
 bool THouseSet::Delete(int id, QString *error)

@@ -14,7 +14,7 @@ struct RHouse
 };
 using RHouses = QList<RHouse>;
 
-class THouseSet : public TMasterSet
+class THouseSet : public TMasterSetOf<RHouse>
 {
     Q_OBJECT
 public:
@@ -25,9 +25,7 @@ public:
     TField *TelFld;
     TField *NoteFld;
 
-    RHouse AsData() const;
-    void SetAsData(const RHouse &data);
-
+    static const TRecordDecl<RHouse> &Decl();
     static const TMasterTable &Table();
     static bool Check(const RHouse &data, QString *message);
     static bool Save(RHouse &data);

@@ -1,27 +1,17 @@
 #include "masterdata/ItemSet.h"
 
-TItemSet::TItemSet(const TMasterTable &table, int nameSize, int noteSize,
-                   const QString &nameCaption)
-    : TMasterSet(table)
+TItemSet::TItemSet(const TMasterTable &table, const TRecordDecl<RItem> &decl)
+    : TMasterSetOf(table, decl)
 {
-    IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, true, QStringLiteral("ID"));
-    NameFld = AddField<TWideStringField>(QStringLiteral("Name"), nameSize, true, nameCaption);
-    NoteFld = AddField<TWideStringField>(QStringLiteral("Note"), noteSize, true,
-                                         QStringLiteral("备注"));
+    NameFld = Field(&RItem::Name);
+    NoteFld = Field(&RItem::Note);
 }
 
-RItem TItemSet::AsData() const
+void TItemSet::DeclareColumns(TRecordDecl<RItem> &decl, int nameSize, int noteSize,
+                              const char *nameCaption)
 {
-    return {IdFld->AsInteger(), TextOf(NameFld), TextOf(NoteFld)};
-}
-
-void TItemSet::SetAsData(const RItem &data)
-{
-    EditOrAppend(data.Id);
-    IdFld->SetValue(data.Id);
-    NameFld->SetValue(data.Name);
-    NoteFld->SetValue(data.Note);
-    DataSet()->Post();
+    decl.Text("Name", &RItem::Name, {nameSize, nameCaption})
+        .Text("Note", &RItem::Note, {noteSize, "备注"});
 }
 
 bool TItemSet::Check(const RItem &data, QString *message)
@@ -33,44 +23,58 @@ bool TItemSet::Check(const RItem &data, QString *message)
     return false;
 }
 
-bool TItemSet::SaveItem(const TMasterTable &table, RItem &data)
-{
-    return table.Save({DBParam(QStringLiteral("Name"), data.Name),
-                       DBParam(QStringLiteral("Note"), data.Note)},
-                      data.Id);
+namespace {
+const TShow ShownKey{-1, "ID", true};
 }
 
-TMasterTable TItemSet::MakeTable(const QString &name, const QStringList &referringColumns,
-                                 const QStringList &extraReferences)
+const TRecordDecl<RItem> &TBankSet::Decl()
 {
-    return {name, {QStringLiteral("Name"), QStringLiteral("[Note]")}, QStringLiteral("Id"),
-            referringColumns, {}, extraReferences};
+    static const TRecordDecl<RItem> decl(QStringLiteral("fn_bank"), QStringLiteral("Id"),
+        &RItem::Id, [](auto &d) { DeclareColumns(d, 30, 50, "帐户名称"); }, ShownKey);
+    return decl;
 }
 
 const TMasterTable &TBankSet::Table()
 {
-    static const TMasterTable table = MakeTable(QStringLiteral("fn_bank"),
-                                                {QStringLiteral("BankId")}, {});
+    static const TMasterTable table(Decl(), {QStringLiteral("BankId")});
     return table;
+}
+
+const TRecordDecl<RItem> &TbuPlanTypeSet::Decl()
+{
+    static const TRecordDecl<RItem> decl(QStringLiteral("buplantype"), QStringLiteral("Id"),
+        &RItem::Id, [](auto &d) { DeclareColumns(d, 50, 100); }, ShownKey);
+    return decl;
 }
 
 const TMasterTable &TbuPlanTypeSet::Table()
 {
-    static const TMasterTable table = MakeTable(QStringLiteral("buplantype"), {},
-                                                {QStringLiteral("buplanfrm.TypeId")});
+    static const TMasterTable table(Decl(), {}, {}, {QStringLiteral("buplanfrm.TypeId")});
     return table;
+}
+
+const TRecordDecl<RItem> &TbuOrderTypeSet::Decl()
+{
+    static const TRecordDecl<RItem> decl(QStringLiteral("buordertype"), QStringLiteral("Id"),
+        &RItem::Id, [](auto &d) { DeclareColumns(d, 50, 100); }, ShownKey);
+    return decl;
 }
 
 const TMasterTable &TbuOrderTypeSet::Table()
 {
-    static const TMasterTable table = MakeTable(QStringLiteral("buordertype"), {},
-                                                {QStringLiteral("buorderfrm.TypeId")});
+    static const TMasterTable table(Decl(), {}, {}, {QStringLiteral("buorderfrm.TypeId")});
     return table;
+}
+
+const TRecordDecl<RItem> &TShldoutItemSet::Decl()
+{
+    static const TRecordDecl<RItem> decl(QStringLiteral("shouldout_item"), QStringLiteral("Id"),
+        &RItem::Id, [](auto &d) { DeclareColumns(d, 30, 50); }, ShownKey);
+    return decl;
 }
 
 const TMasterTable &TShldoutItemSet::Table()
 {
-    static const TMasterTable table = MakeTable(QStringLiteral("shouldout_item"), {},
-                                                {QStringLiteral("shouldout.ItemId")});
+    static const TMasterTable table(Decl(), {}, {}, {QStringLiteral("shouldout.ItemId")});
     return table;
 }

@@ -17,26 +17,22 @@ using RbuOrderType = RItem;
 using RShldoutItem = RItem;
 using RItems = QList<RItem>;
 
-class TItemSet : public TMasterSet
+class TItemSet : public TMasterSetOf<RItem>
 {
     Q_OBJECT
 public:
-    TItemSet(const TMasterTable &table, int nameSize, int noteSize,
-             const QString &nameCaption = QStringLiteral("名称"));
+    TItemSet(const TMasterTable &table, const TRecordDecl<RItem> &decl);
 
     TField *NameFld;
     TField *NoteFld;
-
-    RItem AsData() const;
-    void SetAsData(const RItem &data);
 
     // "名称不能为空" when the name is blank.
     static bool Check(const RItem &data, QString *message);
 
 protected:
-    static bool SaveItem(const TMasterTable &table, RItem &data);
-    static TMasterTable MakeTable(const QString &name, const QStringList &referringColumns,
-                                  const QStringList &extraReferences);
+    // The two columns of a table of the family, with the name's size and caption.
+    static void DeclareColumns(TRecordDecl<RItem> &decl, int nameSize, int noteSize,
+                               const char *nameCaption = "名称");
 };
 
 // The class-level operations of one table of the family.
@@ -44,8 +40,8 @@ template<class Self>
 class TItemSetOf : public TItemSet
 {
 public:
-    using TItemSet::TItemSet;
-    static bool Save(RItem &data) { return SaveItem(Self::Table(), data); }
+    TItemSetOf() : TItemSet(Self::Table(), Self::Decl()) {}
+    static bool Save(RItem &data) { return Self::Table().Save(Self::Decl(), data, data.Id); }
     static bool Delete(int id, QString *error = nullptr)
     {
         return Self::Table().Delete(id, {}, error);
@@ -63,27 +59,27 @@ public:
 class TBankSet : public TItemSetOf<TBankSet>
 {
 public:
-    TBankSet() : TItemSetOf(Table(), 30, 50, QStringLiteral("帐户名称")) {}
+    static const TRecordDecl<RItem> &Decl();
     static const TMasterTable &Table();
 };
 
 class TbuPlanTypeSet : public TItemSetOf<TbuPlanTypeSet>
 {
 public:
-    TbuPlanTypeSet() : TItemSetOf(Table(), 50, 100) {}
+    static const TRecordDecl<RItem> &Decl();
     static const TMasterTable &Table();
 };
 
 class TbuOrderTypeSet : public TItemSetOf<TbuOrderTypeSet>
 {
 public:
-    TbuOrderTypeSet() : TItemSetOf(Table(), 50, 100) {}
+    static const TRecordDecl<RItem> &Decl();
     static const TMasterTable &Table();
 };
 
 class TShldoutItemSet : public TItemSetOf<TShldoutItemSet>
 {
 public:
-    TShldoutItemSet() : TItemSetOf(Table(), 30, 50) {}
+    static const TRecordDecl<RItem> &Decl();
     static const TMasterTable &Table();
 };

@@ -26,5 +26,38 @@ protected:
     QString m_orderBy;
 };
 
+// A master set whose fields are the declared columns of its record type R (keyed by
+// R::Id): the fields, AsData and SetAsData come from the declaration.
+template<class R>
+class TMasterSetOf : public TMasterSet
+{
+public:
+    TMasterSetOf(const TMasterTable &table, const TRecordDecl<R> &decl,
+                 QString orderBy = QStringLiteral(" order by Id"))
+        : TMasterSet(table, std::move(orderBy)), m_decl(decl), m_fields(decl.AddFields(*this))
+    {
+        IdFld = Field(&R::Id);
+    }
+
+    R AsData() const { return m_fields.Record(); }
+    void SetAsData(const R &data)
+    {
+        EditOrAppend(data.Id);
+        m_fields.Write(data);
+        DataSet()->Post();
+    }
+
+protected:
+    // The field of the column that the member maps to.
+    template<class P>
+    TField *Field(P member) const
+    {
+        return m_fields.Fields()[size_t(m_decl.IndexOf(member))];
+    }
+
+    const TRecordDecl<R> &m_decl;
+    typename TRecordDecl<R>::TReader m_fields;
+};
+
 // Text of a field, empty for null.
 QString TextOf(const TField *field);

@@ -8,41 +8,24 @@
 
 #include <QHash>
 
-namespace {
-QString ParamName(const QString &column)
+TMasterTable::TMasterTable(const TTableDecl &decl, QStringList referringColumns,
+                           QStringList ownedTables, QStringList extraReferences)
+    : Decl(decl), Table(decl.Table()), Key(decl.Key()),
+      ReferringColumns(std::move(referringColumns)), OwnedTables(std::move(ownedTables)),
+      ExtraReferences(std::move(extraReferences))
 {
-    QString name = column;
-    name.remove(u'[').remove(u']');
-    return name;
-}
-} // namespace
-
-QString TMasterTable::UpdateSql() const
-{
-    QStringList sets;
-    for (const QString &c : Columns)
-        sets << c + QStringLiteral("=:") + ParamName(c);
-    return QStringLiteral("update %1 set %2 where %3=:%3").arg(Table, sets.join(u','), Key);
 }
 
-QString TMasterTable::InsertSql() const
-{
-    QStringList params;
-    for (const QString &c : Columns)
-        params << u':' + ParamName(c);
-    return QStringLiteral("insert into %1(%2,%3)values(%4,:%3)")
-        .arg(Table, Columns.join(u','), Key, params.join(u','));
-}
-
-bool TMasterTable::Save(const TDBParameters &params, int &id) const
+bool TMasterTable::SaveParams(TDBParameters params, int &id) const
 {
     TDatabase &db = Database();
     TTransaction trans(db);
     const bool insert = id <= 0;
-    const int key = insert ? NewId(db, Table, Key) : id;
-    TDBParameters all = params;
-    all << DBParam(Key, key);
-    if (db.ExecSQL(insert ? InsertSql() : UpdateSql(), all) != 1)
+    const int key = insert ? NewId(Table, Key, db) : id;
+    for (TDBParameter &p : params)
+        if (p.Name == Key)
+            p.Value = key;
+    if (db.ExecSQL(insert ? Decl.InsertSql() : Decl.UpdateSql(), params) != 1)
         return false;
     trans.Commit();
     id = key;

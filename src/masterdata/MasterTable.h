@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/TableDecl.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -9,15 +10,17 @@
 
 class TField;
 
-// How one master table is written: its name, key and columns in statement order
-// (reserved names bracketed, "[Note]"; the parameter is the bare name), and the columns
+// One master table: its column declaration (which makes the statements) and the columns
 // of other tables that refer to its rows.
 class TMasterTable
 {
 public:
+    explicit TMasterTable(const TTableDecl &decl, QStringList referringColumns = {},
+                          QStringList ownedTables = {}, QStringList extraReferences = {});
+
+    const TTableDecl &Decl;
     QString Table;
-    QStringList Columns;
-    QString Key = QStringLiteral("Id");
+    QString Key;
     // Columns named like this elsewhere hold a key of this table ("WareId", "DeptId" …).
     QStringList ReferringColumns;
     // Tables whose referring rows go with the record (a supplier's documents and prices).
@@ -25,23 +28,26 @@ public:
     // Referring columns given table by table ("buplanfrm.TypeId").
     QStringList ExtraReferences;
 
-    QString UpdateSql() const;
-    QString InsertSql() const;
-
     // Inserts (key 0 or below: a new key, max+1 read inside the transaction, written back)
-    // or updates every column, in one transaction; true when exactly one row was written.
-    bool Save(const TDBParameters &params, int &id) const;
+    // or updates every declared column, in one transaction; true when one row was written.
+    template<class R>
+    bool Save(const TRecordDecl<R> &decl, R &record, int &id) const
+    {
+        return SaveParams(decl.Params(record, id <= 0), id);
+    }
 
     // The bills and tables that refer to the row, one line each; empty when none.
     QString References(int id) const;
     // Deletes the row and runs the clean-ups (statements with the parameter :Id) in one
-    // transaction. A row that bills refer to is refused with the standard message and
-    // nothing is deleted; the reason comes back in error. True when one row was deleted.
+    // transaction. A row that bills refer to is refused and nothing is deleted; the
+    // standard refusal comes back in error for the caller to show. True when one row was
+    // deleted.
     bool Delete(int id, const QStringList &cleanUps = {}, QString *error = nullptr) const;
 
     TDatabase &Database() const { return TheDatabase(); }
 
 private:
+    bool SaveParams(TDBParameters params, int &id) const;
     struct TReference { QString Table; QString Column; };
     QList<TReference> ReferenceList() const;
 };

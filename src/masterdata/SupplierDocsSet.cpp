@@ -136,7 +136,7 @@ bool TSupplierDocsSet::Save(RSupplierDoc &data)
         throw EOpenBuyError(QStringLiteral("无法读取文件 %1: %2").arg(data.DocFrom, file.errorString()));
     const QByteArray bytes = file.readAll();
     TTransaction trans(db);
-    const int id = NewId(db, QStringLiteral("supplierdocs"), QStringLiteral("dlId"));
+    const int id = NewId(QStringLiteral("supplierdocs"), QStringLiteral("dlId"), db);
     params << DBParam(QStringLiteral("dlId"), id);
     if (db.ExecSQL(QStringLiteral("insert into supplierdocs(dlId, SupplierId, BizDate, Handman, "
                                   "DocName, DocData, dlNotes, Billman, BillTime)values(:dlId,"

@@ -27,7 +27,7 @@ struct RSupplier
 };
 using RSuppliers = QList<RSupplier>;
 
-class TSupplierSet : public TMasterSet
+class TSupplierSet : public TMasterSetOf<RSupplier>
 {
     Q_OBJECT
 public:
@@ -52,9 +52,7 @@ public:
     TField *CreditsFld;
     TField *NoteFld;
 
-    RSupplier AsData() const;
-    void SetAsData(const RSupplier &data);
-
+    static const TRecordDecl<RSupplier> &Decl();
     static const TMasterTable &Table();
     // "供应商名称必须填写" when the name is blank.
     static bool Check(const RSupplier &data, QString *message);
@@ -63,7 +61,4 @@ public:
     // bills name the supplier.
     static bool Delete(int id, QString *error = nullptr);
     static bool GetById(int id, RSupplier &data);
-
-private:
-    QList<TField *> TextFields() const;
 };

@@ -30,40 +30,55 @@ QString TSuppwareWhere::Conditions(const TDatabase &database) const
     return b.AsWhere();
 }
 
-TSuppwareSet::TSuppwareSet() : m_where(new TSuppwareWhere)
+TSuppwareSet::TSuppwareSet() : TMasterSetOf(Table(), Decl()), m_where(new TSuppwareWhere)
 {
     m_where->setParent(this);
-    auto text = [this](const char *name, int size, const char *caption, bool visible = true) {
-        return AddField<TWideStringField>(QLatin1String(name), size, visible,
-                                          QString::fromUtf8(caption));
-    };
-    IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, false);
-    SupplierIdFld = AddField<TIntegerField>(QStringLiteral("SupplierId"), -1, false);
-    SuppNameFld = text("SuppName", 50, "供应商");
-    SuppLinkmanFld = text("SuppLinkman", 30, "联系人");
-    SuppMobileFld = text("SuppMobile", 50, "手机号码");
-    SuppTelFld = text("SuppTel", 50, "联系电话");
-    SuppFaxFld = text("SuppFax", 50, "传真号码");
-    SuppAddrFld = text("SuppAddr", 50, "联系地址");
-    SuppCreditsFld = text("SuppCredits", 30, "信用评价");
-    WareIdFld = AddField<TIntegerField>(QStringLiteral("WareId"), -1, false);
+    SupplierIdFld = Field(&RSuppware::SupplierId);
+    WareIdFld = Field(&RSuppware::WareId);
+    PriceFld = Field(&RSuppware::Price);
+    TaxPriceFld = Field(&RSuppware::TaxPrice);
+    NotesFld = Field(&RSuppware::Notes);
+    SuppNameFld = Field(&RSuppware::SuppName);
+    SuppLinkmanFld = Field(&RSuppware::SuppLinkman);
+    SuppMobileFld = Field(&RSuppware::SuppMobile);
+    SuppTelFld = Field(&RSuppware::SuppTel);
+    SuppFaxFld = Field(&RSuppware::SuppFax);
+    SuppAddrFld = Field(&RSuppware::SuppAddr);
+    SuppCreditsFld = Field(&RSuppware::SuppCredits);
     const QStringList names = WareCaptions::TextNames();
-    for (int i = 0; i < 12; ++i)
-        WareSFld[size_t(i)] = AddField<TWideStringField>(names[i], 50, true,
-                                                         WareCaptions::Caption(names[i]));
-    PriceFld = AddField<TFloatField>(QStringLiteral("Price"), -1, true, QStringLiteral("单价"));
-    TaxPriceFld = AddField<TFloatField>(QStringLiteral("TaxPrice"), -1, true,
-                                        QStringLiteral("含税价"));
-    NotesFld = text("Notes", 250, "备注");
+    for (int i = 0; i < 12; ++i) {
+        WareSFld[size_t(i)] = Field(Element(&RSuppware::WareS, i));
+        WareSFld[size_t(i)]->DisplayLabel = WareCaptions::Caption(names[i]);
+    }
+}
+
+const TRecordDecl<RSuppware> &TSuppwareSet::Decl()
+{
+    static const TRecordDecl<RSuppware> decl(QStringLiteral("suppwares"), QStringLiteral("Id"),
+                                             &RSuppware::Id, [](auto &d) {
+        d.Plain("SupplierId", &RSuppware::SupplierId, {-1, nullptr, false})
+            .Text("SuppName", &RSuppware::SuppName, {50, "供应商"}).Joined()
+            .Text("SuppLinkman", &RSuppware::SuppLinkman, {30, "联系人"}).Joined()
+            .Text("SuppMobile", &RSuppware::SuppMobile, {50, "手机号码"}).Joined()
+            .Text("SuppTel", &RSuppware::SuppTel, {50, "联系电话"}).Joined()
+            .Text("SuppFax", &RSuppware::SuppFax, {50, "传真号码"}).Joined()
+            .Text("SuppAddr", &RSuppware::SuppAddr, {50, "联系地址"}).Joined()
+            .Text("SuppCredits", &RSuppware::SuppCredits, {30, "信用评价"}).Joined()
+            .Plain("WareId", &RSuppware::WareId, {-1, nullptr, false});
+        const QStringList names = WareCaptions::TextNames();
+        for (int i = 0; i < 12; ++i)
+            d.Add(names[i], TNullRule::Text, TWriteMode::Joined, Element(&RSuppware::WareS, i),
+                  {50});
+        d.Number("Price", &RSuppware::Price, {-1, "单价"})
+            .Number("TaxPrice", &RSuppware::TaxPrice, {-1, "含税价"})
+            .Text("Notes", &RSuppware::Notes, {250, "备注"});
+    });
+    return decl;
 }
 
 const TMasterTable &TSuppwareSet::Table()
 {
-    static const TMasterTable table{
-        QStringLiteral("suppwares"),
-        {QStringLiteral("SupplierId"), QStringLiteral("WareId"), QStringLiteral("Price"),
-         QStringLiteral("TaxPrice"), QStringLiteral("Notes")},
-        QStringLiteral("Id"), {}, {}, {}};
+    static const TMasterTable table(Decl());
     return table;
 }
 
@@ -85,62 +100,21 @@ int TSuppwareSet::Load()
     return OpenSQL(SelectSql() + m_where->Conditions(Database()));
 }
 
-RSuppware TSuppwareSet::AsData() const
+int TSuppwareSet::LoadAll()
 {
-    RSuppware r;
-    r.Id = IdFld->AsInteger();
-    r.SupplierId = SupplierIdFld->AsInteger();
-    r.WareId = WareIdFld->AsInteger();
-    r.Price = OptFloat(PriceFld);
-    r.TaxPrice = OptFloat(TaxPriceFld);
-    r.Notes = TextOf(NotesFld);
-    r.SuppName = TextOf(SuppNameFld);
-    r.SuppLinkman = TextOf(SuppLinkmanFld);
-    r.SuppMobile = TextOf(SuppMobileFld);
-    r.SuppTel = TextOf(SuppTelFld);
-    r.SuppFax = TextOf(SuppFaxFld);
-    r.SuppAddr = TextOf(SuppAddrFld);
-    r.SuppCredits = TextOf(SuppCreditsFld);
-    for (size_t i = 0; i < 12; ++i)
-        r.WareS[i] = TextOf(WareSFld[i]);
-    return r;
+    m_where->Clear();
+    return Load();
 }
 
-void TSuppwareSet::SetAsData(const RSuppware &data)
+bool TSuppwareSet::LoadById(int id)
 {
-    TDataSet *d = DataSet();
-    if (!d->Active())
-        d->Open();
-    if (data.Id > 0 && d->Locate(QStringLiteral("Id"), data.Id))
-        d->Edit();
-    else
-        d->Append();
-    IdFld->SetValue(data.Id);
-    SupplierIdFld->SetValue(data.SupplierId);
-    WareIdFld->SetValue(data.WareId);
-    PriceFld->SetValue(Nullable(data.Price));
-    TaxPriceFld->SetValue(Nullable(data.TaxPrice));
-    NotesFld->SetValue(data.Notes);
-    SuppNameFld->SetValue(data.SuppName);
-    SuppLinkmanFld->SetValue(data.SuppLinkman);
-    SuppMobileFld->SetValue(data.SuppMobile);
-    SuppTelFld->SetValue(data.SuppTel);
-    SuppFaxFld->SetValue(data.SuppFax);
-    SuppAddrFld->SetValue(data.SuppAddr);
-    SuppCreditsFld->SetValue(data.SuppCredits);
-    for (size_t i = 0; i < 12; ++i)
-        WareSFld[i]->SetValue(data.WareS[i]);
-    d->Post();
+    return OpenSQL(SelectSql() + QStringLiteral(" where m.Id=:Id"),
+                   {DBParam(QStringLiteral("Id"), id)}) == 1;
 }
 
 bool TSuppwareSet::Save(RSuppware &data)
 {
-    return Table().Save({DBParam(QStringLiteral("SupplierId"), data.SupplierId),
-                         DBParam(QStringLiteral("WareId"), data.WareId),
-                         DBParam(QStringLiteral("Price"), Nullable(data.Price)),
-                         DBParam(QStringLiteral("TaxPrice"), Nullable(data.TaxPrice)),
-                         DBParam(QStringLiteral("Notes"), data.Notes)},
-                        data.Id);
+    return Table().Save(Decl(), data, data.Id);
 }
 
 bool TSuppwareSet::Delete(int id)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "data/CustomWhere.h"
-#include "data/QuerySet.h"
-#include "masterdata/MasterTable.h"
+#include "masterdata/MasterSet.h"
 
 #include <array>
 #include <optional>
@@ -41,7 +40,7 @@ public:
     QString Conditions(const TDatabase &database) const;
 };
 
-class TSuppwareSet : public TQuerySet
+class TSuppwareSet : public TMasterSetOf<RSuppware>
 {
     Q_OBJECT
 public:
@@ -49,8 +48,9 @@ public:
 
     TSuppwareWhere *Where() const { return m_where; }
     int Load();
+    int LoadAll() override;
+    bool LoadById(int id) override;
 
-    TField *IdFld;
     TField *SupplierIdFld;
     TField *WareIdFld;
     TField *PriceFld;
@@ -65,14 +65,12 @@ public:
     TField *SuppCreditsFld;
     std::array<TField *, 12> WareSFld;
 
-    RSuppware AsData() const;
-    void SetAsData(const RSuppware &data);
-
     // Saves, then puts the record into the loaded set.
     bool SaveItem(RSuppware &data);
     // Deletes the current row in the database and then from the set.
     bool DeleteCurrentItem();
 
+    static const TRecordDecl<RSuppware> &Decl();
     static const TMasterTable &Table();
     static QString SelectSql();
     static bool Save(RSuppware &data);

@@ -1,35 +1,27 @@
 #include "masterdata/UnitSet.h"
 
-TUnitSet::TUnitSet() : TMasterSet(Table(), QString())
+TUnitSet::TUnitSet() : TMasterSetOf(Table(), Decl(), QString())
 {
-    IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, true, QStringLiteral("ID"));
-    NameFld = AddField<TWideStringField>(QStringLiteral("Name"), 30, true, QStringLiteral("名称"));
-    RateFld = AddField<TFloatField>(QStringLiteral("Rate"), -1, true, QStringLiteral("换算率"));
-    NoteFld = AddField<TWideStringField>(QStringLiteral("NoteX"), 50, true, QStringLiteral("备注"));
+    NameFld = Field(&RUnit::Name);
+    RateFld = Field(&RUnit::Rate);
+    NoteFld = Field(&RUnit::NoteX);
+}
+
+const TRecordDecl<RUnit> &TUnitSet::Decl()
+{
+    static const TRecordDecl<RUnit> decl(QStringLiteral("unit"), QStringLiteral("Id"),
+                                        &RUnit::Id, [](auto &d) {
+        d.Text("Name", &RUnit::Name, {30, "名称"})
+         .Number("Rate", &RUnit::Rate, {-1, "换算率"})
+         .Text("NoteX", &RUnit::NoteX, {50, "备注"});
+    }, {-1, "ID", true});
+    return decl;
 }
 
 const TMasterTable &TUnitSet::Table()
 {
-    static const TMasterTable table{
-        QStringLiteral("unit"),
-        {QStringLiteral("Name"), QStringLiteral("Rate"), QStringLiteral("[NoteX]")},
-        QStringLiteral("Id"), {}, {}, {}};
+    static const TMasterTable table(Decl());
     return table;
-}
-
-RUnit TUnitSet::AsData() const
-{
-    return {IdFld->AsInteger(), TextOf(NameFld), OptFloat(RateFld), TextOf(NoteFld)};
-}
-
-void TUnitSet::SetAsData(const RUnit &data)
-{
-    EditOrAppend(data.Id);
-    IdFld->SetValue(data.Id);
-    NameFld->SetValue(data.Name);
-    RateFld->SetValue(Nullable(data.Rate));
-    NoteFld->SetValue(data.NoteX);
-    DataSet()->Post();
 }
 
 bool TUnitSet::Check(const RUnit &data, QString *message)
@@ -43,10 +35,7 @@ bool TUnitSet::Check(const RUnit &data, QString *message)
 
 bool TUnitSet::Save(RUnit &data)
 {
-    return Table().Save({DBParam(QStringLiteral("Name"), data.Name),
-                         DBParam(QStringLiteral("Rate"), Nullable(data.Rate)),
-                         DBParam(QStringLiteral("NoteX"), data.NoteX)},
-                        data.Id);
+    return Table().Save(Decl(), data, data.Id);
 }
 
 bool TUnitSet::Delete(int id, QString *error)

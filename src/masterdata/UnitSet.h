@@ -15,7 +15,7 @@ struct RUnit
 };
 using RUnits = QList<RUnit>;
 
-class TUnitSet : public TMasterSet
+class TUnitSet : public TMasterSetOf<RUnit>
 {
     Q_OBJECT
 public:
@@ -25,14 +25,13 @@ public:
     TField *RateFld;
     TField *NoteFld;
 
-    RUnit AsData() const;
-    void SetAsData(const RUnit &data);
-
+    static const TRecordDecl<RUnit> &Decl();
     static const TMasterTable &Table();
     // "单位名称必须填写" when the name is blank.
     static bool Check(const RUnit &data, QString *message);
     static bool Save(RUnit &data);
-    // Shows the refusal with the driver's text itself when the database refuses.
+    // The standard refusal with the driver's text comes back in error when the database
+    // refuses.
     static bool Delete(int id, QString *error = nullptr);
     static bool GetById(int id, RUnit &data);
 };

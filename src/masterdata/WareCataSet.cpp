@@ -7,23 +7,38 @@
 
 #include <functional>
 
-TWareCataSet::TWareCataSet()
+TWareCataSet::TWareCataSet() : m_fields(Decl().AddFields(*this))
 {
-    IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, false);
-    CodeFld = AddField<TWideStringField>(QStringLiteral("Code"), 50, true, QStringLiteral("编码"));
-    NameFld = AddField<TWideStringField>(QStringLiteral("Name"), 30, true,
-                                         QStringLiteral("类别名称"));
-    NoteFld = AddField<TWideStringField>(QStringLiteral("Note"), 50, true, QStringLiteral("备注"));
-    PathFld = AddField<TWideStringField>(QStringLiteral("Path"), 250, true,
-                                         QStringLiteral("类别全称"));
-    SlfIdFld = AddField<TIntegerField>(QStringLiteral("SlfId"), -1, false);
-    PrtIdFld = AddField<TIntegerField>(QStringLiteral("PrtId"), -1, false);
+    const auto field = [this](auto member) {
+        return m_fields.Fields()[size_t(Decl().IndexOf(member))];
+    };
+    IdFld = field(&RWareCata::Id);
+    CodeFld = field(&RWareCata::Code);
+    NameFld = field(&RWareCata::Name);
+    NoteFld = field(&RWareCata::Note);
+    PathFld = field(&RWareCata::Path);
+    SlfIdFld = field(&RWareCata::SlfId);
+    PrtIdFld = field(&RWareCata::PrtId);
+}
+
+const TRecordDecl<RWareCata> &TWareCataSet::Decl()
+{
+    static const TRecordDecl<RWareCata> decl(QStringLiteral("wareclass"), QStringLiteral("Id"),
+                                             &RWareCata::Id, [](auto &d) {
+        d.Text("Code", &RWareCata::Code, {50, "编码"})
+            .Text("Name", &RWareCata::Name, {30, "类别名称"})
+            .Text("Note", &RWareCata::Note, {50, "备注"})
+            // The load gives the name; the tree makes the full path.
+            .Text("Path", &RWareCata::Path, {250, "类别全称"}).Joined()
+            .Plain("SlfId", &RWareCata::SlfId, {-1, nullptr, false})
+            .Plain("PrtId", &RWareCata::PrtId, {-1, nullptr, false});
+    });
+    return decl;
 }
 
 RWareCata TWareCataSet::AsData() const
 {
-    return {IdFld->AsInteger(), CodeFld->AsString(), NameFld->AsString(), NoteFld->AsString(),
-            PathFld->AsString(), SlfIdFld->AsInteger(), PrtIdFld->AsInteger()};
+    return m_fields.Record();
 }
 
 RWareCatas TWareCataSet::LoadTree()
@@ -107,21 +122,13 @@ bool TWareCataSet::SaveTree(RWareCatas &tree)
     db.ExecSQL(QStringLiteral("delete from wareclass where Id not in(%1)").arg(kept));
     // Rewritten codes must not collide with the old ones on the unique index.
     db.ExecSQL(QStringLiteral("update wareclass set Code=null"));
-    int next = NewId(db, QStringLiteral("wareclass"));
+    int next = NewId(QStringLiteral("wareclass"), QStringLiteral("Id"), db);
     for (RWareCata &c : saved) {
         const bool insert = c.Id <= 0;
         if (insert)
             c.Id = next++;
-        const TDBParameters params{
-            DBParam(QStringLiteral("Code"), c.Code), DBParam(QStringLiteral("Name"), c.Name),
-            DBParam(QStringLiteral("Note"), c.Note), DBParam(QStringLiteral("SlfId"), c.SlfId),
-            DBParam(QStringLiteral("PrtId"), c.PrtId), DBParam(QStringLiteral("Id"), c.Id)};
-        const QString sql = insert
-            ? QStringLiteral("insert into wareclass(Code, Name, [Note], SlfId, PrtId, Id)"
-                             "values(:Code, :Name, :Note, :SlfId, :PrtId, :Id)")
-            : QStringLiteral("update wareclass set Code=:Code, Name=:Name, [Note]=:Note, "
-                             "SlfId=:SlfId, PrtId=:PrtId where Id=:Id");
-        if (db.ExecSQL(sql, params) != 1)
+        const QString &sql = insert ? Decl().InsertSql() : Decl().UpdateSql();
+        if (db.ExecSQL(sql, Decl().Params(c, insert)) != 1)
             SaveFailed();
     }
     trans.Commit();

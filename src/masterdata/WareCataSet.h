@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/QuerySet.h"
+#include "data/TableDecl.h"
 
 // A goods category. Code is the parent's code + SlfId + "." ("1.2."); SlfId numbers the
 // tree in pre-order; PrtId is the parent's SlfId (0 at the top). Path is not stored: the
@@ -52,4 +53,8 @@ public:
     // (0 or below: the top level) and rewrites every code, in one transaction.
     static bool MoveCategory(int cataId, int newParentId, QString *message = nullptr);
     static bool GetById(int id, RWareCata &data);
+    static const TRecordDecl<RWareCata> &Decl();
+
+private:
+    TRecordDecl<RWareCata>::TReader m_fields;
 };

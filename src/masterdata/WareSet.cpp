@@ -4,11 +4,6 @@
 #include "masterdata/WareCataSet.h"
 
 namespace {
-QVariant ClassIdValue(const std::optional<int> &classId)
-{
-    return classId && *classId > 0 ? QVariant(*classId) : QVariant();
-}
-
 // The text of a stored value without copying it.
 QStringView StoredText(const QVariant &value, QString &buffer)
 {
@@ -19,78 +14,96 @@ QStringView StoredText(const QVariant &value, QString &buffer)
 }
 } // namespace
 
-TWareSet::TWareSet() : TMasterSet(Table()), m_where(new TWareWhere)
+TWareSet::TWareSet() : TMasterSetOf(Table(), Decl()), m_where(new TWareWhere)
 {
     m_where->setParent(this);
-    using WareCaptions::Caption;
-    auto text = [this](const QString &name, int size, const QString &caption,
-                       bool visible = true) {
-        return AddField<TWideStringField>(name, size, visible, caption);
-    };
-    auto number = [this](const QString &name, const QString &caption) {
-        return AddField<TFloatField>(name, -1, true, caption);
-    };
-    IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, true, QStringLiteral("ID"));
-    ClassIdFld = AddField<TIntegerField>(QStringLiteral("ClassId"), -1, false);
-    CataCodeFld = text(QStringLiteral("CataCode"), 50, QString(), false);
-    CataNameFld = text(QStringLiteral("CataName"), 50, QStringLiteral("类别"));
-    CataPathFld = text(QStringLiteral("CataPath"), 50, QStringLiteral("分类"), false);
-    CodeFld = text(QStringLiteral("Code"), 30, Caption(QStringLiteral("WareS01")));
-    NameFld = text(QStringLiteral("Name"), 30, Caption(QStringLiteral("WareS02")));
-    LookIdFld = text(QStringLiteral("LookId"), 30, Caption(QStringLiteral("WareS03")));
-    PartNoFld = text(QStringLiteral("PartNo"), 200, Caption(QStringLiteral("WareS04")));
-    BrandFld = text(QStringLiteral("Brand"), 30, Caption(QStringLiteral("WareS05")));
-    PackageFld = text(QStringLiteral("Package"), 30, Caption(QStringLiteral("WareS06")));
-    BarcodeFld = text(QStringLiteral("Barcode"), 30, Caption(QStringLiteral("WareS07")));
-    S08Fld = text(QStringLiteral("S08"), 50, Caption(QStringLiteral("WareS08")));
-    S09Fld = text(QStringLiteral("S09"), 50, Caption(QStringLiteral("WareS09")));
-    S10Fld = text(QStringLiteral("S10"), 50, Caption(QStringLiteral("WareS10")));
-    S11Fld = text(QStringLiteral("S11"), 50, Caption(QStringLiteral("WareS11")));
-    UnitFld = text(QStringLiteral("Unit"), 30, Caption(QStringLiteral("WareS12")));
+    ClassIdFld = Field(&RWare::ClassId);
+    CataCodeFld = Field(&RWare::CataCode);
+    CataNameFld = Field(&RWare::CataName);
+    CataPathFld = Field(&RWare::CataPath);
+    CodeFld = Field(&RWare::Code);
+    NameFld = Field(&RWare::Name);
+    LookIdFld = Field(&RWare::LookId);
+    PartNoFld = Field(&RWare::PartNo);
+    BrandFld = Field(&RWare::Brand);
+    PackageFld = Field(&RWare::Package);
+    BarcodeFld = Field(&RWare::Barcode);
+    S08Fld = Field(&RWare::S08);
+    S09Fld = Field(&RWare::S09);
+    S10Fld = Field(&RWare::S10);
+    S11Fld = Field(&RWare::S11);
+    UnitFld = Field(&RWare::Unit);
     for (int i = 0; i < 5; ++i)
-        FFld[size_t(i)] = number(QStringLiteral("F%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                                 Caption(WareCaptions::NumberNames()[i]));
-    NoteFld = text(QStringLiteral("Note"), 50, QStringLiteral("备注"));
-    InPriceFld = number(QStringLiteral("InPrice"), QStringLiteral("入库价"));
-    OutPriceFld = number(QStringLiteral("OutPrice"), QStringLiteral("出库价"));
-    MinQtyFld = number(QStringLiteral("MinQty"), QStringLiteral("库存下限"));
-    MaxQtyFld = number(QStringLiteral("MaxQty"), QStringLiteral("库存上限"));
-    LocationFld = text(QStringLiteral("Location"), 50, QStringLiteral("货位"));
-    CostPriceFld = number(QStringLiteral("CostPrice"), QStringLiteral("入库成本价"));
-    InnerPriceFld = number(QStringLiteral("InnerPrice"), QStringLiteral("对内结算价"));
-    SalePrice1Fld = number(QStringLiteral("SalePrice1"), QStringLiteral("销售建议价1"));
-    SalePrice2Fld = number(QStringLiteral("SalePrice2"), QStringLiteral("销售建议价2"));
-    SalePrice3Fld = number(QStringLiteral("SalePrice3"), QStringLiteral("销售建议价3"));
-    ProfitRateFld = AddField<TIntegerField>(QStringLiteral("ProfitRate"), -1, true,
-                                            QStringLiteral("销售提成率"));
-    CostIdFld = AddField<TIntegerField>(QStringLiteral("CostId"), -1, false);
-    CostNameFld = text(QStringLiteral("CostName"), 50, QStringLiteral("成本核算法"));
+        FFld[size_t(i)] = Field(Element(&RWare::F, i));
+    NoteFld = Field(&RWare::Note);
+    InPriceFld = Field(&RWare::InPrice);
+    OutPriceFld = Field(&RWare::OutPrice);
+    MinQtyFld = Field(&RWare::MinQty);
+    MaxQtyFld = Field(&RWare::MaxQty);
+    LocationFld = Field(&RWare::Location);
+    CostPriceFld = Field(&RWare::CostPrice);
+    InnerPriceFld = Field(&RWare::InnerPrice);
+    SalePrice1Fld = Field(&RWare::SalePrice1);
+    SalePrice2Fld = Field(&RWare::SalePrice2);
+    SalePrice3Fld = Field(&RWare::SalePrice3);
+    ProfitRateFld = Field(&RWare::ProfitRate);
+    CostIdFld = Field(&RWare::CostId);
+    CostNameFld = Field(&RWare::CostName);
+    // The goods attributes are captioned as the company named them.
+    const QStringList names = WareCaptions::TextNames();
+    TField *const texts[] = {CodeFld, NameFld, LookIdFld, PartNoFld, BrandFld, PackageFld,
+                             BarcodeFld, S08Fld, S09Fld, S10Fld, S11Fld, UnitFld};
+    for (int i = 0; i < 12; ++i)
+        texts[i]->DisplayLabel = WareCaptions::Caption(names[i]);
+    for (int i = 0; i < 5; ++i)
+        FFld[size_t(i)]->DisplayLabel = WareCaptions::Caption(WareCaptions::NumberNames()[i]);
+}
+
+const TRecordDecl<RWare> &TWareSet::Decl()
+{
+    static const TRecordDecl<RWare> decl(QStringLiteral("ware"), QStringLiteral("Id"),
+                                         &RWare::Id, [](auto &d) {
+        d.Link("ClassId", &RWare::ClassId, {-1, nullptr, false})
+            .Text("CataCode", &RWare::CataCode, {50, nullptr, false}).Joined()
+            .Text("CataName", &RWare::CataName, {50, "类别"}).Joined()
+            .Text("CataPath", &RWare::CataPath, {50, "分类", false}).Joined()
+            .Text("Code", &RWare::Code, {30})
+            .Text("Name", &RWare::Name, {30})
+            .Text("LookId", &RWare::LookId, {30})
+            .Text("PartNo", &RWare::PartNo, {200})
+            .Text("Brand", &RWare::Brand, {30})
+            .Text("Package", &RWare::Package, {30})
+            .Text("Barcode", &RWare::Barcode, {30})
+            .Text("S08", &RWare::S08, {50})
+            .Text("S09", &RWare::S09, {50})
+            .Text("S10", &RWare::S10, {50})
+            .Text("S11", &RWare::S11, {50})
+            .Text("Unit", &RWare::Unit, {30});
+        for (int i = 0; i < 5; ++i)
+            d.Add(QStringLiteral("F%1").arg(i + 1, 2, 10, QLatin1Char('0')), TNullRule::Nullable,
+                  TWriteMode::Always, Element(&RWare::F, i), {});
+        d.Text("Note", &RWare::Note, {50, "备注"})
+            .Number("InPrice", &RWare::InPrice, {-1, "入库价"})
+            .Number("OutPrice", &RWare::OutPrice, {-1, "出库价"})
+            .Number("MinQty", &RWare::MinQty, {-1, "库存下限"})
+            .Number("MaxQty", &RWare::MaxQty, {-1, "库存上限"})
+            .Text("Location", &RWare::Location, {50, "货位"})
+            .Number("CostPrice", &RWare::CostPrice, {-1, "入库成本价"})
+            .Number("InnerPrice", &RWare::InnerPrice, {-1, "对内结算价"})
+            .Number("SalePrice1", &RWare::SalePrice1, {-1, "销售建议价1"})
+            .Number("SalePrice2", &RWare::SalePrice2, {-1, "销售建议价2"})
+            .Number("SalePrice3", &RWare::SalePrice3, {-1, "销售建议价3"})
+            .Number("ProfitRate", &RWare::ProfitRate, {-1, "销售提成率"})
+            // A costing method never chosen reads as 0.
+            .Plain("CostId", &RWare::CostId, {-1, nullptr, false})
+            .Text("CostName", &RWare::CostName, {50, "成本核算法"}).Joined();
+    }, {-1, "ID", true});
+    return decl;
 }
 
 const TMasterTable &TWareSet::Table()
 {
-    static const TMasterTable table = [] {
-        TMasterTable t;
-        t.Table = QStringLiteral("ware");
-        t.Columns = QStringList{QStringLiteral("ClassId"), QStringLiteral("Code"),
-                                QStringLiteral("Name"), QStringLiteral("PartNo"),
-                                QStringLiteral("Brand"), QStringLiteral("Package"),
-                                QStringLiteral("Barcode"), QStringLiteral("LookId"),
-                                QStringLiteral("Unit"), QStringLiteral("[Note]"),
-                                QStringLiteral("S08"), QStringLiteral("S09"),
-                                QStringLiteral("S10"), QStringLiteral("S11"),
-                                QStringLiteral("F01"), QStringLiteral("F02"),
-                                QStringLiteral("F03"), QStringLiteral("F04"),
-                                QStringLiteral("F05"), QStringLiteral("InPrice"),
-                                QStringLiteral("OutPrice"), QStringLiteral("MinQty"),
-                                QStringLiteral("MaxQty"), QStringLiteral("Location"),
-                                QStringLiteral("CostId"), QStringLiteral("CostPrice"),
-                                QStringLiteral("InnerPrice"), QStringLiteral("SalePrice1"),
-                                QStringLiteral("SalePrice2"), QStringLiteral("SalePrice3"),
-                                QStringLiteral("ProfitRate")};
-        t.ReferringColumns = {QStringLiteral("WareId")};
-        return t;
-    }();
+    static const TMasterTable table(Decl(), {QStringLiteral("WareId")});
     return table;
 }
 
@@ -122,84 +135,6 @@ bool TWareSet::LoadById(int id)
                    {DBParam(QStringLiteral("Id"), id)}) == 1;
 }
 
-RWare TWareSet::AsData() const
-{
-    RWare r;
-    r.Id = IdFld->AsInteger();
-    r.ClassId = OptInt(ClassIdFld);
-    r.Code = TextOf(CodeFld);
-    r.Name = TextOf(NameFld);
-    r.LookId = TextOf(LookIdFld);
-    r.PartNo = TextOf(PartNoFld);
-    r.Brand = TextOf(BrandFld);
-    r.Package = TextOf(PackageFld);
-    r.Barcode = TextOf(BarcodeFld);
-    r.Unit = TextOf(UnitFld);
-    r.S08 = TextOf(S08Fld);
-    r.S09 = TextOf(S09Fld);
-    r.S10 = TextOf(S10Fld);
-    r.S11 = TextOf(S11Fld);
-    for (size_t i = 0; i < 5; ++i)
-        r.F[i] = OptFloat(FFld[i]);
-    r.Note = TextOf(NoteFld);
-    r.InPrice = OptFloat(InPriceFld);
-    r.OutPrice = OptFloat(OutPriceFld);
-    r.MinQty = OptFloat(MinQtyFld);
-    r.MaxQty = OptFloat(MaxQtyFld);
-    r.Location = TextOf(LocationFld);
-    r.CostId = CostIdFld->IsNull() ? 0 : CostIdFld->AsInteger();
-    r.CostPrice = OptFloat(CostPriceFld);
-    r.InnerPrice = OptFloat(InnerPriceFld);
-    r.SalePrice1 = OptFloat(SalePrice1Fld);
-    r.SalePrice2 = OptFloat(SalePrice2Fld);
-    r.SalePrice3 = OptFloat(SalePrice3Fld);
-    r.ProfitRate = OptInt(ProfitRateFld);
-    r.CataCode = TextOf(CataCodeFld);
-    r.CataName = TextOf(CataNameFld);
-    r.CataPath = TextOf(CataPathFld);
-    r.CostName = TextOf(CostNameFld);
-    return r;
-}
-
-void TWareSet::SetAsData(const RWare &data)
-{
-    EditOrAppend(data.Id);
-    IdFld->SetValue(data.Id);
-    ClassIdFld->SetValue(ClassIdValue(data.ClassId));
-    CodeFld->SetValue(data.Code);
-    NameFld->SetValue(data.Name);
-    LookIdFld->SetValue(data.LookId);
-    PartNoFld->SetValue(data.PartNo);
-    BrandFld->SetValue(data.Brand);
-    PackageFld->SetValue(data.Package);
-    BarcodeFld->SetValue(data.Barcode);
-    UnitFld->SetValue(data.Unit);
-    S08Fld->SetValue(data.S08);
-    S09Fld->SetValue(data.S09);
-    S10Fld->SetValue(data.S10);
-    S11Fld->SetValue(data.S11);
-    for (size_t i = 0; i < 5; ++i)
-        FFld[i]->SetValue(Nullable(data.F[i]));
-    NoteFld->SetValue(data.Note);
-    InPriceFld->SetValue(Nullable(data.InPrice));
-    OutPriceFld->SetValue(Nullable(data.OutPrice));
-    MinQtyFld->SetValue(Nullable(data.MinQty));
-    MaxQtyFld->SetValue(Nullable(data.MaxQty));
-    LocationFld->SetValue(data.Location);
-    CostIdFld->SetValue(Nullable(data.CostId));
-    CostPriceFld->SetValue(Nullable(data.CostPrice));
-    InnerPriceFld->SetValue(Nullable(data.InnerPrice));
-    SalePrice1Fld->SetValue(Nullable(data.SalePrice1));
-    SalePrice2Fld->SetValue(Nullable(data.SalePrice2));
-    SalePrice3Fld->SetValue(Nullable(data.SalePrice3));
-    ProfitRateFld->SetValue(Nullable(data.ProfitRate));
-    CataCodeFld->SetValue(data.CataCode);
-    CataNameFld->SetValue(data.CataName);
-    CataPathFld->SetValue(data.CataPath);
-    CostNameFld->SetValue(data.CostName);
-    DataSet()->Post();
-}
-
 bool TWareSet::Check(const RWare &data, QString *message)
 {
     QString missing;
@@ -216,28 +151,7 @@ bool TWareSet::Check(const RWare &data, QString *message)
 
 bool TWareSet::Save(RWare &data)
 {
-    auto p = [](const char *name, const QVariant &value) {
-        return DBParam(QLatin1String(name), value);
-    };
-    TDBParameters params{
-        p("ClassId", ClassIdValue(data.ClassId)), p("Code", data.Code), p("Name", data.Name),
-        p("PartNo", data.PartNo), p("Brand", data.Brand), p("Package", data.Package),
-        p("Barcode", data.Barcode), p("LookId", data.LookId), p("Unit", data.Unit),
-        p("Note", data.Note), p("S08", data.S08), p("S09", data.S09), p("S10", data.S10),
-        p("S11", data.S11)};
-    for (size_t i = 0; i < 5; ++i)
-        params << DBParam(QStringLiteral("F%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                          Nullable(data.F[i]));
-    params << p("InPrice", Nullable(data.InPrice)) << p("OutPrice", Nullable(data.OutPrice))
-           << p("MinQty", Nullable(data.MinQty)) << p("MaxQty", Nullable(data.MaxQty))
-           << p("Location", data.Location) << p("CostId", Nullable(data.CostId))
-           << p("CostPrice", Nullable(data.CostPrice))
-           << p("InnerPrice", Nullable(data.InnerPrice))
-           << p("SalePrice1", Nullable(data.SalePrice1))
-           << p("SalePrice2", Nullable(data.SalePrice2))
-           << p("SalePrice3", Nullable(data.SalePrice3))
-           << p("ProfitRate", Nullable(data.ProfitRate));
-    if (!Table().Save(params, data.Id))
+    if (!Table().Save(Decl(), data, data.Id))
         return false;
     if (data.ClassId && *data.ClassId <= 0)
         data.ClassId.reset();

@@ -49,7 +49,7 @@ struct RWare
 using RWares = QList<RWare>;
 
 // The goods with their category and costing method, selected by the owned criteria.
-class TWareSet : public TMasterSet
+class TWareSet : public TMasterSetOf<RWare>
 {
     Q_OBJECT
 public:
@@ -94,8 +94,6 @@ public:
     bool LoadById(int id) override;
     static QString SelectSql(const QString &conditions);
 
-    RWare AsData() const;
-    void SetAsData(const RWare &data);
 
     // In-memory filters: each sets its own part; the parts hold together.
     void SetClassId(const QString &cataCode);
@@ -115,6 +113,7 @@ public:
     double LastInPrice() const;
     double AvgInPrice() const;
 
+    static const TRecordDecl<RWare> &Decl();
     static const TMasterTable &Table();
     // The goods number and the name must be filled in; the message names their captions.
     static bool Check(const RWare &data, QString *message);

@@ -172,9 +172,9 @@ private:
         const TBillKindInfo &info = decl.Info();
         const bool isNew = bill.Id == 0;
         if (isNew) {
-            bill.Id = NewId(database, info.HeaderTable());
+            bill.Id = NewId(info.HeaderTable(), QStringLiteral("Id"), database);
             bill.BillTime = QDateTime::currentDateTime();
-            bill.Code = NextBillCode(database, info.CodePrefix(), info.HeaderTable());
+            bill.Code = NextBillCode(info.CodePrefix(), info.HeaderTable(), database);
             if (bill.Billman.isEmpty())
                 bill.Billman = TheOperator().LoginId;
             if (database.ExecSQL(decl.Header.InsertSql(), decl.Header.Params(bill, true)) != 1)
@@ -208,7 +208,7 @@ private:
             if (isNew) {
                 // One read of the maximum per save; the keys of this save follow on from it.
                 nextId = nextId == 0
-                    ? NewId(database, info.LineTable(), QStringLiteral("dlId")) : nextId + 1;
+                    ? NewId(info.LineTable(), QStringLiteral("dlId"), database) : nextId + 1;
                 l.dlId = nextId;
             }
             l.MastId = bill.Id;

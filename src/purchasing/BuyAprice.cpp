@@ -8,8 +8,6 @@
 #include "data/RecordSet.h"
 #include "data/Utils.h"
 
-TBuyAprice::TBuyAprice() : TBuyAprice(TheDatabase()) {}
-
 TBuyAprice::TBuyAprice(TDatabase &database)
     : m_database(database), m_where(new TBuyApriceWhere)
 {

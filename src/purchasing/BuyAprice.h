@@ -2,6 +2,7 @@
 
 #include "purchasing/BuyApriceWhere.h"
 
+#include "data/Database.h"
 #include "data/KsClientDataSet.h"
 
 // One goods item with its purchase price statistics.
@@ -23,8 +24,7 @@ class TBuyAprice : public TKsClientDataSet
 {
     Q_OBJECT
 public:
-    TBuyAprice();
-    explicit TBuyAprice(TDatabase &database);
+    explicit TBuyAprice(TDatabase &database = TheDatabase());
 
     TBuyApriceWhere *Where() const { return m_where; }
     void Query();

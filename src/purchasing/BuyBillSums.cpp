@@ -1,7 +1,5 @@
 #include "purchasing/BuyBillSums.h"
 
-TBuyBillSums::TBuyBillSums() : TBuyBillSums(TheDatabase()) {}
-
 TBuyBillSums::TBuyBillSums(TDatabase &database)
     : TRecordSet(database), m_where(new TBuyWhere)
 {

@@ -12,8 +12,7 @@ class TBuyBillSums : public TRecordSet, public TBuyHeaderFields
 {
     Q_OBJECT
 public:
-    TBuyBillSums();
-    explicit TBuyBillSums(TDatabase &database);
+    explicit TBuyBillSums(TDatabase &database = TheDatabase());
 
     TBuyWhere *Where() const { return m_where; }
     void Query();

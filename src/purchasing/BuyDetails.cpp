@@ -64,8 +64,6 @@ const char *SelectSql =
     "on pm.Id=pd.MastId)";
 } // namespace
 
-TBuyDetails::TBuyDetails() : TBuyDetails(TheDatabase()) {}
-
 TBuyDetails::TBuyDetails(TDatabase &database) : TRecordSet(database), m_where(new TBuyWhere)
 {
     m_where->setParent(this);

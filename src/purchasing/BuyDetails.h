@@ -35,8 +35,7 @@ class TBuyDetails : public TRecordSet
 {
     Q_OBJECT
 public:
-    TBuyDetails();
-    explicit TBuyDetails(TDatabase &database);
+    explicit TBuyDetails(TDatabase &database = TheDatabase());
 
     TBuyWhere *Where() const { return m_where; }
     void Query();

@@ -1,7 +1,5 @@
 #include "purchasing/BuyTypeSet.h"
 
-TBuyTypeSet::TBuyTypeSet() : TBuyTypeSet(TheDatabase()) {}
-
 TBuyTypeSet::TBuyTypeSet(TDatabase &database) : TRecordSet(database)
 {
     IdFld = AddField<TIntegerField>(QStringLiteral("Id"), -1, false);

@@ -9,8 +9,7 @@ class TBuyTypeSet : public TRecordSet
 {
     Q_OBJECT
 public:
-    TBuyTypeSet();
-    explicit TBuyTypeSet(TDatabase &database);
+    explicit TBuyTypeSet(TDatabase &database = TheDatabase());
 
     void Query();
     RBuyType AsData() const;

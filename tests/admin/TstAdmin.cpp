@@ -2,7 +2,9 @@
 
 #include "config/Operator.h"
 #include "data/RecordSet.h"
+#include "data/Schema.h"
 #include "data/Utils.h"
+#include "demo/DemoData.h"
 #include "purchasing/BuyBill2.h"
 #include "support/Outcome.h"
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -199,6 +202,51 @@ void TstAdmin::demoIsDeterministic()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(Rows(select[i]), first[i]);
     ConnectTo(m_demo);
+}
+
+void TstAdmin::demoStoppedPartWayLeavesNothing()
+{
+    // A fill stopped among the arrivals, after the master data and fifty bills were
+    // written: nothing of it stays, and the next fill completes with the same rows as an
+    // uninterrupted one.
+    const char *tables[] = {"unit", "fn_bank", "departments", "employee", "wareclass",
+                            "supplier", "ware", "suppwares", "buy", "buydl"};
+    QStringList expected;
+    for (const char *table : tables)
+        expected << QString::number(Count(QStringLiteral("select count(*) from %1").arg(table)));
+    const QString connection = m_databases.CreateEmpty();
+    ConnectTo(connection);
+    const auto restore = qScopeGuard([this] {
+        TheOperator().Clear();
+        ConnectTo(m_demo);
+    });
+    QString error;
+    QVERIFY2(TSchema::Standard().CreateDatabase(TheDatabase(), &error), qPrintable(error));
+    // As the console tool works: the administrator writes and audits.
+    TheOperator().Load(QStringLiteral("sa"));
+    TheOperator().LoginId = QStringLiteral("sa");
+    QStringList empty;
+    for (const char *table : tables)
+        empty << QString::number(Count(QStringLiteral("select count(*) from %1").arg(table)));
+    {
+        TDemoData demo(TheDatabase());
+        demo.OnProgress = [](const QString &step, qint64, qint64) {
+            if (step == QStringLiteral("收货单"))
+                throw EOpenBuyError(QStringLiteral("中断"));
+        };
+        QVERIFY_THROWS_EXCEPTION(EOpenBuyError, demo.Fill(0));
+    }
+    QVERIFY(!TheDatabase().InTransaction());
+    QStringList after;
+    for (const char *table : tables)
+        after << QString::number(Count(QStringLiteral("select count(*) from %1").arg(table)));
+    QCOMPARE(after, empty);
+    TDemoData again(TheDatabase());
+    again.Fill(0);
+    QStringList filled;
+    for (const char *table : tables)
+        filled << QString::number(Count(QStringLiteral("select count(*) from %1").arg(table)));
+    QCOMPARE(filled, expected);
 }
 
 void TstAdmin::demoScaleWritesInBulk()

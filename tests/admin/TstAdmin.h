@@ -18,6 +18,7 @@ private slots:
     void demoRefusesDatabaseWithData();
     void demoIsDeterministic();
     void demoScaleWritesInBulk();
+    void demoStoppedPartWayLeavesNothing();
     void printArrival();
     void exportSuppliers_data();
     void exportSuppliers();

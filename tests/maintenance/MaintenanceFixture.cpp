@@ -7,7 +7,7 @@
 #include "data/Schema.h"
 #include "data/Transaction.h"
 #include "support/TestSupport.h"
-#include "purchasing/DemoData.h"
+#include "demo/DemoData.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include "data/Schema.h"
+#include "masterdata/MasterTables.h"
 #include "purchasing/BillStore.h"
 #include "purchasing/PurchasingTables.h"
 
@@ -197,10 +198,11 @@ private slots:
 
     void declarationsAgreeWithTheSchema()
     {
+        DeclareMasterTables();
         DeclarePurchasingTables();
         TOrderStore::Decl();
         const QList<const TTableDecl *> decls = TTableDecl::Registry();
-        QVERIFY(decls.size() >= 4);
+        QVERIFY(decls.size() >= 15);
         for (const TTableDecl *decl : decls) {
             const QStringList problems = decl->SchemaProblems(TSchema::Standard());
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));

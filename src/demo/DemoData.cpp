@@ -1,4 +1,4 @@
-#include "purchasing/DemoData.h"
+#include "demo/DemoData.h"
 
 #include "purchasing/BuyBill2.h"
 
@@ -6,12 +6,12 @@
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
+#include "data/Transaction.h"
 #include "data/Utils.h"
 #include "masterdata/CataAssignSet.h"
 #include "masterdata/DeptSet.h"
 #include "masterdata/EmployeeSet.h"
 #include "masterdata/ItemSet.h"
-#include "data/Transaction.h"
 #include "masterdata/SupplierSet.h"
 #include "masterdata/SuppwareSet.h"
 #include "masterdata/UnitSet.h"
@@ -285,11 +285,16 @@ void TDemoData::Fill(const RDemoCounts &counts, bool bulk)
     const QString refusal = Refusal();
     if (!refusal.isEmpty())
         throw EOpenBuyError(refusal);
+    // All or nothing: a fill stopped part-way (killed, a refused save) leaves the database
+    // empty, so that the next fill starts again and duplicates nothing. The steps' own
+    // guards join this transaction.
+    TTransaction transaction(m_database);
     FillMasterData(counts);
     if (bulk)
         InsertArrivals(counts);
     else
         SaveArrivals(counts);
+    transaction.Commit();
 }
 
 void TDemoData::FillMasterData(const RDemoCounts &counts)
@@ -640,7 +645,8 @@ void TDemoData::InsertArrivals(const RDemoCounts &counts)
         const QString stem = prefix + date.toString(QStringLiteral("yyMM"));
         return stem + QStringLiteral("%1").arg(++monthly[stem], 4, 10, QLatin1Char('0'));
     };
-    const QVariant noTime{QMetaType(QMetaType::QDateTime)};
+    const TRecordDecl<RBuy> &header = TBuyBill2::HeaderDecl();
+    const TRecordDecl<RBuydl> &lines = TBuyBill2::LineDecl();
     for (int start = 0; start < counts.Arrivals; start += Batch) {
         TTransaction trans(m_database);
         for (int i = start; i < std::min(counts.Arrivals, start + Batch); ++i) {
@@ -650,40 +656,20 @@ void TDemoData::InsertArrivals(const RDemoCounts &counts)
             bill.Id = i + 1;
             bill.Code = code(QStringLiteral("AR"), date);
             for (RBuydl &l : bill.Lines) {
+                l.dlId = ++dlId;
+                l.MastId = bill.Id;
+                l.Tax = bill.TaxRate;
                 l.Fund = RoundTo(l.Qty.toDouble() * l.Price.toDouble(), 2);
-                m_database.ExecSQL(QStringLiteral(
-                    "insert into buydl(dlId, MastId, WareId, Qty, Price, Tax, Fund, dlNote) "
-                    "values(:dlId, :MastId, :WareId, :Qty, :Price, :Tax, :Fund, :dlNote)"),
-                    {DBParam(QStringLiteral("dlId"), ++dlId),
-                     DBParam(QStringLiteral("MastId"), bill.Id),
-                     DBParam(QStringLiteral("WareId"), l.WareId),
-                     DBParam(QStringLiteral("Qty"), l.Qty),
-                     DBParam(QStringLiteral("Price"), l.Price),
-                     DBParam(QStringLiteral("Tax"), bill.TaxRate),
-                     DBParam(QStringLiteral("Fund"), l.Fund),
-                     DBParam(QStringLiteral("dlNote"), l.dlNote)});
+                m_database.ExecSQL(lines.InsertSql(), lines.Params(l, true));
             }
             const double total = TBuyBill2::TotalOf(bill.Lines);
             const QDateTime made(date, QTime(9, 0).addSecs(60 * (i % 480)));
-            m_database.ExecSQL(QStringLiteral(
-                "insert into buy(Id, Code, OldCode, SupplierId, BuymanId, BizDate, DeptId, TypeId, "
-                "TaxRate, TotalFund, Billman, BillTime, Checkman, CheckTime, [Note]) values(:Id, "
-                ":Code, :OldCode, :SupplierId, :BuymanId, :BizDate, :DeptId, :TypeId, :TaxRate, "
-                ":TotalFund, :Billman, :BillTime, :Checkman, :CheckTime, :Note)"),
-                {DBParam(QStringLiteral("Id"), bill.Id), DBParam(QStringLiteral("Code"), bill.Code),
-                 DBParam(QStringLiteral("OldCode"), bill.OldCode),
-                 DBParam(QStringLiteral("SupplierId"), bill.SupplierId),
-                 DBParam(QStringLiteral("BuymanId"), bill.BuymanId),
-                 DBParam(QStringLiteral("BizDate"), bill.BizDate),
-                 DBParam(QStringLiteral("DeptId"), bill.DeptId),
-                 DBParam(QStringLiteral("TypeId"), bill.TypeId),
-                 DBParam(QStringLiteral("TaxRate"), bill.TaxRate),
-                 DBParam(QStringLiteral("TotalFund"), total),
-                 DBParam(QStringLiteral("Billman"), bill.Billman),
-                 DBParam(QStringLiteral("BillTime"), made),
-                 DBParam(QStringLiteral("Checkman"), audit ? bill.Billman : QString()),
-                 DBParam(QStringLiteral("CheckTime"), audit ? QVariant(made.addDays(1)) : noTime),
-                 DBParam(QStringLiteral("Note"), bill.Note)});
+            // Written with its audit at once: the bill as it stands a day after it was made.
+            bill.TotalFund = total;
+            bill.BillTime = made;
+            bill.Checkman = audit ? bill.Billman : QString();
+            bill.CheckTime = audit ? QVariant(made.addDays(1)) : QVariant();
+            m_database.ExecSQL(header.RowInsertSql(), header.RowParams(bill));
             ++m_arrivals;
             m_returns += bill.TypeId == 2 ? 1 : 0;
             m_audited += audit ? 1 : 0;

@@ -31,9 +31,10 @@ struct RDemoCounts
 //
 // Scale 0 is a small company's year, written through the class-level saves so that the
 // data passes the rules the windows pass. Scale n (n >= 1) makes n × 5,000 arrivals of six
-// lines, n × 500 goods and n × 20 suppliers; the arrivals go in as plain inserts, one
-// transaction per batch, with a payment for every third audited arrival (the benchmarks'
-// data set at scale 10).
+// lines, n × 500 goods and n × 20 suppliers; the arrivals go in as whole rows through the
+// arrival's table declarations, with a payment for every third audited arrival (the
+// benchmarks' data set at scale 10). A fill is one transaction: stopped part-way, it
+// leaves nothing behind and can simply run again.
 class TDemoData
 {
 public:
