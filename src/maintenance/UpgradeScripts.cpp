@@ -86,7 +86,7 @@ void TUpgradeSet::SaveAll()
                                values + TDBParameters{DBParam(QStringLiteral("Id"), id)});
             continue;
         }
-        const int newId = NewId(Database(), QStringLiteral("upgrade"));
+        const int newId = NewId(QStringLiteral("upgrade"), QStringLiteral("Id"), Database());
         Database().ExecSQL(QStringLiteral("insert into upgrade( Id, Version, SqlText )"
                                           "values(:Id,:Version,:SqlText )"),
                            values + TDBParameters{DBParam(QStringLiteral("Id"), newId)});
