@@ -5,7 +5,7 @@ SHELL := /bin/bash
 
 PACKAGES := g++ cmake ninja-build ccache pkgconf \
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev qt6-svg-dev libgl-dev \
-  libsqlite3-dev libxlsxwriter-dev libzint-dev libfreexl-dev libminizip-dev \
+  libsqlite3-dev zlib1g-dev libpq-dev libxlsxwriter-dev libzint-dev libfreexl-dev libminizip-dev \
   postgresql-15 postgresql-client-15 sqlite3 qt6-translations-l10n \
   fonts-arphic-uming fonts-wqy-microhei poppler-utils xvfb xauth xlsx2csv python3-openpyxl \
   dpkg-dev desktop-file-utils
@@ -53,9 +53,10 @@ test: build-test
 	tools/with-postgres.sh ctest --test-dir build/test --output-on-failure -j $(JOBS)
 
 # Fills the single-user database beside the program (a missing or empty one) with
-# demonstration data; SCALE=10 makes 50,000 arrivals as the benchmarks use.
+# demonstration data; SCALE=10 makes 50,000 arrivals as the benchmarks use. It works as sa,
+# whose password in a new database is empty (SA_PASSWORD=… when it has one).
 demo: build
-	build/run/bin/openbuy-admin demo $(if $(SCALE),--scale $(SCALE))
+	build/run/bin/openbuy-admin demo --user sa --password "$(SA_PASSWORD)" $(if $(SCALE),--scale $(SCALE))
 
 bench: build
 	tools/with-postgres.sh tools/run-benchmarks.sh build/run/bin

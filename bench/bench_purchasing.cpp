@@ -145,6 +145,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QString connection = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     TDatabase &db = TheDatabase();
+    QString error;
     if (connection.isEmpty()) {
         const QString file = QDir::temp().filePath(QStringLiteral("openbuy_bench_buy.db"));
         QFile::remove(file);

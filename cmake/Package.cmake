@@ -16,7 +16,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/openbuy.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/resources/pictures/logo.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps RENAME openbuy.png)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/resources/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/openbuy)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME openbuy)

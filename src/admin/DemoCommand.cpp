@@ -3,6 +3,7 @@
 #include "config/Operator.h"
 #include "config/Settings.h"
 #include "data/Database.h"
+#include "data/Rights.h"
 #include "data/Schema.h"
 #include "demo/DemoData.h"
 
@@ -62,6 +63,8 @@ int Demo(const TOptions &options)
     if (!PrepareDatabase(ConnectionOf(options)))
         return 1;
     LoadCommonSettings();
+    if (!LoginForWork(options, {Rights::SaOnly}))
+        return 1;
     // The tool works as the administrator: bills are written and audited by sa.
     TheOperator().Load(QStringLiteral("sa"));
     TheOperator().LoginId = QStringLiteral("sa");

@@ -1,6 +1,7 @@
 #include "admin/AdminSupport.h"
 
 #include "data/DataSet.h"
+#include "data/Rights.h"
 #include "grids/DataExport.h"
 #include "masterdata/DeptSet.h"
 #include "masterdata/EmployeeSet.h"
@@ -23,15 +24,23 @@ TListFactory Factory()
     return [] { return std::unique_ptr<TMasterSet>(new TSet); };
 }
 
-const QList<QPair<QString, TListFactory>> &Lists()
+// Each list with the right its window needs (the units only sa).
+struct TList
 {
-    static const QList<QPair<QString, TListFactory>> lists = {
-        {QStringLiteral("goods"), Factory<TWareSet>()},
-        {QStringLiteral("suppliers"), Factory<TSupplierSet>()},
-        {QStringLiteral("employees"), Factory<TEmployeeSet>()},
-        {QStringLiteral("departments"), Factory<TDeptSet>()},
-        {QStringLiteral("banks"), Factory<TBankSet>()},
-        {QStringLiteral("units"), Factory<TUnitSet>()},
+    QString Name;
+    TListFactory Make;
+    int Right;
+};
+
+const QList<TList> &Lists()
+{
+    static const QList<TList> lists = {
+        {QStringLiteral("goods"), Factory<TWareSet>(), Rights::Wares},
+        {QStringLiteral("suppliers"), Factory<TSupplierSet>(), Rights::Suppliers},
+        {QStringLiteral("employees"), Factory<TEmployeeSet>(), Rights::Employees},
+        {QStringLiteral("departments"), Factory<TDeptSet>(), Rights::Depts},
+        {QStringLiteral("banks"), Factory<TBankSet>(), Rights::Banks},
+        {QStringLiteral("units"), Factory<TUnitSet>(), Rights::Units},
     };
     return lists;
 }
@@ -39,8 +48,8 @@ const QList<QPair<QString, TListFactory>> &Lists()
 QStringList ListNames()
 {
     QStringList names;
-    for (const auto &l : Lists())
-        names << l.first;
+    for (const TList &l : Lists())
+        names << l.Name;
     return names;
 }
 
@@ -119,11 +128,11 @@ int Export(const TOptions &options)
     TExportEncoding encoding = TExportEncoding::Gb18030;
     if (!CheckArguments(values, &encoding))
         return 1;
-    if (!ConnectForWork(options))
+    const TList &list = Lists()[ListNames().indexOf(values.value(QStringLiteral("list")))];
+    if (!ConnectForWork(options, {Rights::DataExport, list.Right}))
         return 1;
     // Created after the labels are loaded: the goods set takes its captions from them.
-    const QString list = values.value(QStringLiteral("list"));
-    std::unique_ptr<TMasterSet> set = Lists()[ListNames().indexOf(list)].second();
+    std::unique_ptr<TMasterSet> set = list.Make();
     set->LoadAll();
     const QString path = values.value(QStringLiteral("out"));
     const int rows = Write(*set->DataSet(), values.value(QStringLiteral("format")), path,

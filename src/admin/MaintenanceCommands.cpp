@@ -1,6 +1,7 @@
 #include "admin/AdminSupport.h"
 
 #include "data/Database.h"
+#include "data/Rights.h"
 #include "data/Schema.h"
 #include "maintenance/Backup.h"
 #include "maintenance/SchemaUpgrade.h"
@@ -39,7 +40,8 @@ int BackupCommand(const TOptions &options)
 {
     QString file;
     if (!FileArgument(options, QStringLiteral("out"), true, &file)
-        || !ConnectOrSay(TheDatabase(), ConnectionOf(options)))
+        || !ConnectOrSay(TheDatabase(), ConnectionOf(options))
+        || !LoginForWork(options, {Rights::Backup}))
         return 1;
     QElapsedTimer timer;
     timer.start();
@@ -57,7 +59,8 @@ int RestoreCommand(const TOptions &options)
 {
     QString file;
     if (!FileArgument(options, QStringLiteral("from"), true, &file)
-        || !ConnectOrSay(TheDatabase(), ConnectionOf(options)))
+        || !ConnectOrSay(TheDatabase(), ConnectionOf(options))
+        || !LoginForWork(options, {Rights::Backup}))
         return 1;
     QElapsedTimer timer;
     timer.start();
@@ -76,7 +79,8 @@ int UpgradeCommand(const TOptions &options)
 {
     QString file;
     if (!FileArgument(options, QStringLiteral("backup"), false, &file)
-        || !ConnectOrSay(TheDatabase(), ConnectionOf(options)))
+        || !ConnectOrSay(TheDatabase(), ConnectionOf(options))
+        || !LoginForWork(options, {Rights::SaOnly}))
         return 1;
     TSchemaUpgrade upgrade(TheDatabase());
     if (upgrade.From() > upgrade.To()) {

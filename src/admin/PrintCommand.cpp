@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/Database.h"
+#include "data/Rights.h"
 #include "masterdata/SupplierSet.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyBillPrint.h"
@@ -169,7 +170,7 @@ int Print(const TOptions &options)
         Err() << error << Qt::endl;
         return 1;
     }
-    if (!ConnectForWork(options))
+    if (!ConnectForWork(options, {Rights::Print}))
         return 1;
     return p.Kind == 1 ? PrintArrival(p) : PrintCsv(p);
 }

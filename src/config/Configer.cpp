@@ -1,6 +1,7 @@
 #include "config/Configer.h"
 
 #include "config/HttpGet.h"
+#include "data/ConnectionString.h"
 #include "data/Messages.h"
 
 #include <QCoreApplication>
@@ -14,22 +15,44 @@
 #include <QUrl>
 
 namespace {
+const QString PersistInfo = QStringLiteral("Persist Security Info");
 
 const char ScrambleKey[] = "tulipmarsh";
 constexpr int ScrambleKeyLength = 10;
 
 // The network server, built at save from the server fields.
-const char ServerTemplate[] =
-    "Provider=PostgreSQL;Persist Security Info=False;User ID=%s;Password=%s;"
-    "Initial Catalog=%s;Data Source=%s;Port=%s;Workstation ID=OPENBUY";
-// A chosen database file; the file carries no password of its own.
-const char FileTemplate[] = "Provider=SQLite;Data Source=%s";
-// The database file named like the program, beside it.
-const char DefaultFileTemplate[] = "Provider=SQLite;Data Source=%s";
-// The server named by the QAM service.
-const char QamTemplate[] =
-    "Provider=PostgreSQL;Data Source=%s;Port=%s;User ID=%s;Password=%s;"
-    "Initial Catalog=%s;Persist Security Info=True";
+QString ServerConnection(const QString &user, const QString &password, const QString &database,
+                         const QString &server, const QString &port)
+{
+    return JoinConnectionString({{QStringLiteral("Provider"), QStringLiteral("PostgreSQL")},
+                                 {PersistInfo, QStringLiteral("False")},
+                                 {QStringLiteral("User ID"), user},
+                                 {QStringLiteral("Password"), password},
+                                 {QStringLiteral("Initial Catalog"), database},
+                                 {QStringLiteral("Data Source"), server},
+                                 {QStringLiteral("Port"), port},
+                                 {QStringLiteral("Workstation ID"), QStringLiteral("OPENBUY")}});
+}
+
+// A database file: a chosen one or the one named like the program beside it. The file carries
+// no password of its own.
+QString FileConnection(const QString &file)
+{
+    return JoinConnectionString({{QStringLiteral("Provider"), QStringLiteral("SQLite")},
+                                 {QStringLiteral("Data Source"), file}});
+}
+
+// The server named by the QAM service: server, port, login, password, database.
+QString QamConnection(const QStringList &lines)
+{
+    return JoinConnectionString({{QStringLiteral("Provider"), QStringLiteral("PostgreSQL")},
+                                 {QStringLiteral("Data Source"), lines[0]},
+                                 {QStringLiteral("Port"), lines[1]},
+                                 {QStringLiteral("User ID"), lines[2]},
+                                 {QStringLiteral("Password"), lines[3]},
+                                 {QStringLiteral("Initial Catalog"), lines[4]},
+                                 {PersistInfo, QStringLiteral("True")}});
+}
 
 const char AliasGroup[] = "Client/ConnectTo";
 
@@ -44,22 +67,6 @@ TProgramLocation &Location()
 {
     static TProgramLocation location;
     return location;
-}
-
-// Fills the %s of a template in order; a value that itself holds "%s" stays as it is.
-QString FormatS(const char *pattern, const QStringList &args)
-{
-    const QString text = QString::fromLatin1(pattern);
-    QString result;
-    qsizetype from = 0;
-    for (const QString &arg : args) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
-        if (at < 0)
-            break;
-        result += text.mid(from, at - from) + arg;
-        from = at + 2;
-    }
-    return result + text.mid(from);
 }
 
 // A value the file may hold as a list when someone wrote commas into it by hand.
@@ -213,14 +220,13 @@ QString TConfiger::BuildConnStr()
     switch (providerIdx) {
     case 0: {
         const QString port = QString::number(mssqlPort);
-        const QString text =
-            FormatS(ServerTemplate, {mssqlUser, mssqlPw, mssqlDb, mssqlServer, port});
+        const QString text = ServerConnection(mssqlUser, mssqlPw, mssqlDb, mssqlServer, port);
         SetServerAlias(mssqlServer, port, SmartConnect);
         return text;
     }
     case 1:
         // Also with defaultCon on: unticking it later finds the chosen file ready.
-        return FormatS(FileTemplate, {jetfile});
+        return FileConnection(jetfile);
     default:
         return QString();
     }
@@ -229,7 +235,7 @@ QString TConfiger::BuildConnStr()
 QString TConfiger::GetConnectionString()
 {
     if (providerIdx == 1 && defaultCon)
-        return FormatS(DefaultFileTemplate, {DefaultDatabaseFile()});
+        return FileConnection(DefaultDatabaseFile());
     if (providerIdx == 2)
         return QamConnectionString();
     return UnscrambleFromIni(ReadString(*m_ini, QStringLiteral("db/ConnStr")));
@@ -248,7 +254,7 @@ QString TConfiger::QamConnectionString()
     if (lines.size() != 5)
         return QString();
     SetServerAlias(lines[0], lines[1], false);
-    return FormatS(QamTemplate, {lines[0], lines[1], lines[2], lines[3], lines[4]});
+    return QamConnection(lines);
 }
 
 void TConfiger::SetServerAlias(const QString &server, const QString &port, bool remove)

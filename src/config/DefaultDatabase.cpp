@@ -25,7 +25,10 @@ bool CreateDefaultDatabaseIfMissing(const TConfiger &configer, QString *error)
     {
         TDatabase database;
         QString why;
-        created = database.TryConnect(QStringLiteral("Provider=SQLite;Data Source=") + file, &why)
+        const QString connection = JoinConnectionString(
+            {{QStringLiteral("Provider"), QStringLiteral("SQLite")},
+             {QStringLiteral("Data Source"), file}});
+        created = database.TryConnect(connection, &why)
             && TSchema::Standard().CreateDatabase(database, &why);
         if (!created && error)
             *error = QStringLiteral("无法建立数据库文件 %1:\r\n%2").arg(file, why);

@@ -1,5 +1,6 @@
 #include "config/Operator.h"
 
+#include "config/PasswordHash.h"
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/RecordSet.h"
@@ -31,7 +32,30 @@ void TOperator::Load(const QString &loginId)
 
 bool TOperator::CheckPassword(const QString &password) const
 {
-    return !LoginId.isEmpty() && password == Password;
+    return !LoginId.isEmpty() && PasswordMatches(Password, password);
+}
+
+bool CheckLogin(const QString &loginId, const QString &password, TOperator *op)
+{
+    TOperator candidate;
+    candidate.Load(loginId);
+    if (!candidate.CheckPassword(password))
+        return false;
+    // A password still in clear text (or hashed with fewer iterations than now) is stored
+    // hashed from this login on; only if nobody changed it in the meantime.
+    if (PasswordNeedsRehash(candidate.Password)) {
+        const QString hash = HashPassword(password);
+        if (TheDatabase().ExecSQL(QStringLiteral("update [operator] set [Password]=:Password "
+                                                 "where LoginId=:LoginId and [Password]=:Old"),
+                                  {DBParam(QStringLiteral("Password"), hash),
+                                   DBParam(QStringLiteral("LoginId"), candidate.LoginId),
+                                   DBParam(QStringLiteral("Old"), candidate.Password)})
+            == 1)
+            candidate.Password = hash;
+    }
+    if (op)
+        *op = candidate;
+    return true;
 }
 
 bool RightsContain(const QString &rights, int code)
@@ -86,12 +110,14 @@ QString RightsText(const QList<int> &codes)
     return text;
 }
 
-void SetPassword(const TOperator &op, const QString &password)
+QString SetPassword(const TOperator &op, const QString &password)
 {
+    const QString hash = HashPassword(password);
     TheDatabase().ExecCommand(
         QStringLiteral("update [operator] set [Password]=:Password where LoginId=:LoginId"),
-        {DBParam(QStringLiteral("Password"), password),
+        {DBParam(QStringLiteral("Password"), hash),
          DBParam(QStringLiteral("LoginId"), op.LoginId)});
+    return hash;
 }
 
 ROperators ReadOperators()
@@ -115,9 +141,13 @@ ROperators ReadOperators()
 }
 
 namespace {
+// What goes into the row: a password only ever as its hash.
 TDBParameters OperatorParams(const ROperator &op)
 {
-    return {DBParam(QStringLiteral("Password"), op.Password),
+    const QString stored = op.NewPassword         ? HashPassword(*op.NewPassword)
+                         : IsPasswordHash(op.Password) ? op.Password
+                                                       : HashPassword(op.Password);
+    return {DBParam(QStringLiteral("Password"), stored),
             DBParam(QStringLiteral("Rights"), op.Rights), DBParam(QStringLiteral("Note"), op.Note),
             DBParam(QStringLiteral("EmployeeId"), op.EmployeeId),
             DBParam(QStringLiteral("LoginId"), op.LoginId)};
@@ -130,12 +160,17 @@ const QString InsertOperatorSql = QStringLiteral(
 
 bool SaveOperator(const ROperator &op)
 {
-    const TDBParameters params = OperatorParams(op);
-    if (TheDatabase().ExecSQL(QStringLiteral("update [operator] set [Password]=:Password, "
-                                             "Rights=:Rights, [Note]=:Note, "
-                                             "EmployeeId=:EmployeeId where LoginId=:LoginId"),
-                              params)
-        == 1)
+    TDBParameters params = OperatorParams(op);
+    // Without a new password the stored one is left alone (its owner may have changed it).
+    const QString update = op.NewPassword
+        ? QStringLiteral("update [operator] set [Password]=:Password, Rights=:Rights, "
+                         "[Note]=:Note, EmployeeId=:EmployeeId where LoginId=:LoginId")
+        : QStringLiteral("update [operator] set Rights=:Rights, [Note]=:Note, "
+                         "EmployeeId=:EmployeeId where LoginId=:LoginId");
+    TDBParameters updateParams = params;
+    if (!op.NewPassword)
+        updateParams.removeFirst();
+    if (TheDatabase().ExecSQL(update, updateParams) == 1)
         return true;
     return TheDatabase().ExecSQL(InsertOperatorSql, params) == 1;
 }

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // An operator as logged in: login name, password, rights.
 class TOperator
 {
 public:
     QString LoginId;
-    QString Password;
+    QString Password;           // as stored: a hash (PasswordHash.h), in old rows clear text
     QString Name;
     QString Contact;
     QString Note;
@@ -30,7 +32,8 @@ public:
 struct ROperator
 {
     QString LoginId;
-    QString Password;
+    QString Password;           // as stored (a hash); kept when NewPassword is not set
+    std::optional<QString> NewPassword;     // typed in the editor: stored as its hash
     QString Name;
     QString Contact;
     QString Rights;
@@ -59,7 +62,11 @@ void RequireSa();
 QString RightsText(const QList<int> &codes);
 bool RightsContain(const QString &rights, int code);
 
-void SetPassword(const TOperator &op, const QString &password);
+// Loads the operator of that login and checks the password; on success the operator is
+// returned in op, and a password still stored in clear text is stored hashed from now on.
+bool CheckLogin(const QString &loginId, const QString &password, TOperator *op);
+// Stores the hash of the new password; returns what was stored.
+QString SetPassword(const TOperator &op, const QString &password);
 ROperators ReadOperators();
 // Updates the operator of that login or adds it; true when one row was written.
 bool SaveOperator(const ROperator &op);

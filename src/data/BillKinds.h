@@ -11,6 +11,14 @@ enum TBillKind {
     bkApp = 6, bkInvoice = 7, bkQuality = 8
 };
 
+// The record a kind's bill is held in, declared beside the record by the module that
+// defines it ("template<> struct TBillRecord<bkBuy> { using Type = RBuy; };"), so that a
+// bill prepared for a kind's window is checked by the compiler.
+template<TBillKind Kind>
+struct TBillRecord;
+template<TBillKind Kind>
+using TBillRecordOf = typename TBillRecord<Kind>::Type;
+
 // What the database and the numbering know of a purchasing or payables bill kind: a header
 // table keyed by Id with Code, Billman, BillTime, Checkman, CheckTime, and (for most kinds)
 // a line table keyed by dlId that names its header in MastId.

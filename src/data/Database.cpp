@@ -1,10 +1,12 @@
 #include "data/Database.h"
 
 #include "data/Dialect.h"
+#include "data/FileUseLock.h"
 #include "data/Messages.h"
 #include "data/RecordSet.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,7 +40,16 @@ std::atomic<int> s_connectionCounter{0};
 QString ProviderMessage(const QSqlError &error)
 {
     const QString db = error.databaseText().trimmed();
-    return db.isEmpty() ? error.text().trimmed() : db;
+    const QString text = db.isEmpty() ? error.text().trimmed() : db;
+    // A failure must never reach the operator as an empty box.
+    return text.isEmpty() ? QStringLiteral("数据库没有说明失败的原因") : text;
+}
+
+// A transaction that is about to start has done nothing yet: after a lost connection it may
+// simply start again on the new one.
+bool StartsTransaction(const QString &sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("begin"), Qt::CaseInsensitive);
 }
 
 TDialect *MakeDialect(const QString &provider)
@@ -51,18 +62,6 @@ TDialect *MakeDialect(const QString &provider)
 }
 } // namespace
 
-QString ConnectionStringProperty(const QString &connectionString, const QString &name)
-{
-    const qsizetype at = connectionString.indexOf(name, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return QString();
-    const qsizetype eq = connectionString.indexOf(u'=', at + name.size());
-    if (eq < 0)
-        return QString();
-    const qsizetype end = connectionString.indexOf(u';', eq + 1);
-    return connectionString.mid(eq + 1, end < 0 ? -1 : end - eq - 1).trimmed();
-}
-
 TDatabase::TDatabase()
     : m_connectionName(QStringLiteral("openbuy_%1").arg(++s_connectionCounter)),
       m_dialect(std::make_unique<TSqliteDialect>()), m_cache(std::make_unique<TCache>())
@@ -73,6 +72,7 @@ TDatabase::~TDatabase()
 {
     DropPrepared();
     m_db.close();
+    m_fileLock.reset();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -105,10 +105,13 @@ bool TDatabase::TryConnect(const QString &connectionString, QString *error)
         }
         if (!m_db.isValid())
             throw EDatabaseError(QStringLiteral("没有找到数据库驱动 %1").arg(m_dialect->QtDriver()));
+        if (!m_dialect->IsServer())
+            LockFile();
         m_dialect->Open(m_db, connectionString);
         m_dialect->Configure(m_db);
     } catch (const EOpenBuyError &e) {
         m_db.close();
+        m_fileLock.reset();
         if (error)
             *error = e.Message();
         return false;
@@ -140,6 +143,22 @@ void TDatabase::SetConnected(bool connected)
     DropPrepared();
     m_inTransaction = false;
     m_db.close();
+    m_fileLock.reset();
+}
+
+void TDatabase::LockFile()
+{
+    // A missing file is the dialect's to report; no lock file is made beside nothing.
+    const QString file = DataSource();
+    if (!QFileInfo(file).isFile())
+        return;
+    // Held while connected, so that no other program replaces the file under this one; a
+    // compaction that runs right now is waited for as the busy file is.
+    auto lock = std::make_unique<TFileUseLock>(file);
+    QString error;
+    if (!lock->LockShared(30000, &error))
+        throw EDatabaseError(error);
+    m_fileLock = std::move(lock);
 }
 
 void TDatabase::EnsureOpen()
@@ -156,12 +175,12 @@ const TDialect &TDatabase::Dialect() const
     return *m_dialect;
 }
 
-TDatabase::TPrepared &TDatabase::Prepare(const QString &sql)
+TDatabase::TPrepared *TDatabase::Prepare(const QString &sql, QSqlError *failure)
 {
     TCache &cache = *m_cache;
     if (auto it = cache.Entries.find(sql); it != cache.Entries.end()) {
         cache.Order.splice(cache.Order.begin(), cache.Order, it.value()->Use);
-        return *it.value();
+        return it.value().get();
     }
     auto prepared = std::make_shared<TPrepared>();
     prepared->Statement = m_dialect->Translate(sql);
@@ -170,8 +189,11 @@ TDatabase::TPrepared &TDatabase::Prepare(const QString &sql)
     prepared->Query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     // Statements without parameters (DDL, transaction control, plain selects) run as they
     // are: the server cannot prepare every kind of statement.
-    if (!prepared->Statement.Params.isEmpty() && !prepared->Query.prepare(prepared->Statement.Sql))
-        throw EDatabaseError(ProviderMessage(prepared->Query.lastError()));
+    if (!prepared->Statement.Params.isEmpty()
+        && !prepared->Query.prepare(prepared->Statement.Sql)) {
+        *failure = prepared->Query.lastError();
+        return nullptr;
+    }
     cache.Order.push_front(sql);
     prepared->Use = cache.Order.begin();
     cache.Entries.insert(sql, prepared);
@@ -181,7 +203,7 @@ TDatabase::TPrepared &TDatabase::Prepare(const QString &sql)
         cache.Entries.remove(cache.Order.back());
         cache.Order.pop_back();
     }
-    return *prepared;
+    return prepared.get();
 }
 
 void TDatabase::Bind(TPrepared &prepared, const QString &sql, const TDBParameters &params,
@@ -224,26 +246,63 @@ bool TDatabase::Run(TPrepared &prepared)
     return prepared.Query.exec();
 }
 
+bool TDatabase::TryExecute(const QString &sql, const TDBParameters &params,
+                           const TxDBParameters &blobParams, int *affected, QSqlError *failure)
+{
+    TPrepared *prepared = Prepare(sql, failure);
+    if (!prepared)
+        return false;
+    Bind(*prepared, sql, params, blobParams);
+    QSqlQuery &q = prepared->Query;
+    const bool ok = Run(*prepared);
+    if (ok)
+        *affected = q.numRowsAffected();
+    else
+        *failure = q.lastError();
+    q.finish();
+    return ok;
+}
+
 int TDatabase::Execute(const QString &sql, const TDBParameters &params,
                        const TxDBParameters &blobParams)
 {
     EnsureOpen();
-    TPrepared *prepared = nullptr;
-    try {
-        prepared = &Prepare(sql);
-    } catch (const EDatabaseError &e) {
-        throw EDatabaseError(e.Message() + QStringLiteral("\r\n") + sql);
+    const bool repeatable = !m_inTransaction && StartsTransaction(sql);
+    int affected = 0;
+    QSqlError failure;
+    if (TryExecute(sql, params, blobParams, &affected, &failure))
+        return affected;
+    QString message = ProviderMessage(failure);
+    if (RecoverConnection(failure, repeatable, &message)
+        && TryExecute(sql, params, blobParams, &affected, &failure))
+        return affected;
+    throw EDatabaseError(message + QStringLiteral("\r\n") + sql);
+}
+
+bool TDatabase::RecoverConnection(const QSqlError &failure, bool repeatable, QString *message)
+{
+    if (!m_dialect->ConnectionLost(m_db, failure))
+        return false;
+    const QString lost = *message;
+    // Nothing of the old connection is any use: its prepared statements are unknown to the new
+    // one and its transaction was rolled back by the server.
+    DropPrepared();
+    m_inTransaction = false;
+    m_db.close();
+    QString error;
+    if (!TryConnect(m_connectionString, &error)) {
+        *message = QStringLiteral("与数据库服务器的连接中断了, 重新连接没有成功:\r\n%1\r\n%2")
+                       .arg(error, lost);
+        return false;
     }
-    Bind(*prepared, sql, params, blobParams);
-    QSqlQuery &q = prepared->Query;
-    if (!Run(*prepared)) {
-        const QString message = ProviderMessage(q.lastError());
-        q.finish();
-        throw EDatabaseError(message + QStringLiteral("\r\n") + sql);
+    if (repeatable) {
+        ShowInfo(QStringLiteral("与数据库服务器的连接中断过, 已经重新连接."));
+        return true;
     }
-    const int affected = q.numRowsAffected();
-    q.finish();
-    return affected;
+    *message = QStringLiteral("与数据库服务器的连接中断过, 已经重新连接, 但刚才的操作没有完成"
+                              "(没有保存), 请再做一次.\r\n%1")
+                   .arg(lost);
+    return false;
 }
 
 int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params,
@@ -258,20 +317,39 @@ void TDatabase::ExecCommand(const QString &sql, const TDBParameters &params,
     Execute(sql, params, blobParams);
 }
 
+QSqlQuery *TDatabase::TrySelect(const QString &sql, const TDBParameters &params,
+                                 QSqlError *failure)
+{
+    TPrepared *prepared = Prepare(sql, failure);
+    if (!prepared)
+        return nullptr;
+    // Held until FinishSelect, so that the cache cannot drop it while rows are read.
+    m_cache->Active = m_cache->Entries.value(sql);
+    Bind(*prepared, sql, params, {});
+    if (!Run(*prepared)) {
+        *failure = prepared->Query.lastError();
+        FinishSelect();
+        return nullptr;
+    }
+    return &prepared->Query;
+}
+
 QSqlQuery &TDatabase::RunSelect(const QString &sql, const TDBParameters &params)
 {
     EnsureOpen();
     FinishSelect();
-    TPrepared &prepared = Prepare(sql);
-    // Held until FinishSelect, so that the cache cannot drop it while rows are read.
-    m_cache->Active = m_cache->Entries.value(sql);
-    Bind(prepared, sql, params, {});
-    if (!Run(prepared)) {
-        const QString message = ProviderMessage(prepared.Query.lastError());
-        FinishSelect();
-        throw EDatabaseError(message);
+    // A read outside a transaction changes nothing: it may run again on a new connection.
+    const bool repeatable = !m_inTransaction;
+    QSqlError failure;
+    if (QSqlQuery *q = TrySelect(sql, params, &failure))
+        return *q;
+    QString message = ProviderMessage(failure);
+    if (RecoverConnection(failure, repeatable, &message)) {
+        if (QSqlQuery *q = TrySelect(sql, params, &failure))
+            return *q;
+        message = ProviderMessage(failure);
     }
-    return prepared.Query;
+    throw EDatabaseError(message);
 }
 
 void TDatabase::FinishSelect()

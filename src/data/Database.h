@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ConnectionString.h"
 #include "data/Exceptions.h"
 
 #include <QByteArray>
@@ -12,7 +13,9 @@
 #include <memory>
 
 class TDialect;
+class TFileUseLock;
 class TRecordSet;
+class QSqlError;
 class QSqlQuery;
 
 // A named parameter value of a statement (the name without the colon).
@@ -85,13 +88,22 @@ public:
 
 private:
     struct TPrepared;
-    TPrepared &Prepare(const QString &sql);
+    // The statement prepared on this connection (cached); null with the failure.
+    TPrepared *Prepare(const QString &sql, QSqlError *failure);
     void Bind(TPrepared &prepared, const QString &sql, const TDBParameters &params,
               const TxDBParameters &blobParams);
     void EnsureOpen();
+    void LockFile();
     bool Run(TPrepared &prepared);
     int Execute(const QString &sql, const TDBParameters &params,
                 const TxDBParameters &blobParams);
+    bool TryExecute(const QString &sql, const TDBParameters &params,
+                    const TxDBParameters &blobParams, int *affected, QSqlError *failure);
+    QSqlQuery *TrySelect(const QString &sql, const TDBParameters &params, QSqlError *failure);
+    // After a failed statement: when the connection is gone, connects again without anything
+    // of the old one. True when the failed statement may run again (the operator is told);
+    // otherwise message says what happened.
+    bool RecoverConnection(const QSqlError &failure, bool repeatable, QString *message);
     void DropPrepared();
 
     QString m_connectionName;
@@ -101,14 +113,12 @@ private:
     struct TCache;
     std::unique_ptr<TCache> m_cache;
     bool m_inTransaction = false;
+    std::unique_ptr<TFileUseLock> m_fileLock;
 };
 
 // The process-wide connection and the shared set for one-off lookups.
 TDatabase &TheDatabase();
 TRecordSet &TheLookupSet();
-
-// "Provider=…;Data Source=…" → the value of one pair; empty when the name does not occur.
-QString ConnectionStringProperty(const QString &connectionString, const QString &name);
 
 // The standard refusal to delete a record that other tables refer to, with the driver's text.
 QString DeleteRefusedText(const QString &message);

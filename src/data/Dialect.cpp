@@ -8,7 +8,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -233,6 +235,48 @@ QString TSqliteDialect::AutoKeyColumn(const QString &name) const
     return QuoteName(name) + QStringLiteral(" integer primary key autoincrement");
 }
 
+namespace {
+// Every row of a select as one text (columns joined by blanks); a failure, also one met while
+// stepping through the rows, is the last row.
+QStringList ReadRows(TDatabase &database, const QString &sql, bool *failed = nullptr)
+{
+    QStringList rows;
+    if (failed)
+        *failed = false;
+    try {
+        QSqlQuery &q = database.RunSelect(sql, {});
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            rows << cells.join(u' ');
+        }
+        const QSqlError error = q.lastError();
+        database.FinishSelect();
+        if (error.isValid()) {
+            rows << (error.databaseText().isEmpty() ? error.text() : error.databaseText());
+            if (failed)
+                *failed = true;
+        }
+    } catch (const EDatabaseError &e) {
+        database.FinishSelect();
+        rows << e.Message();
+        if (failed)
+            *failed = true;
+    }
+    return rows;
+}
+} // namespace
+
+QStringList TSqliteDialect::IntegrityProblems(TDatabase &database, const QStringList &) const
+{
+    // Reads every page of the file: tables, indexes and the free list.
+    QStringList rows = ReadRows(database, QStringLiteral("pragma integrity_check"));
+    if (rows == QStringList{QStringLiteral("ok")})
+        return {};
+    return rows;
+}
+
 QString TSqliteDialect::ListTablesSql() const
 {
     return QStringLiteral("select lower(name) from sqlite_master where type='table' "
@@ -270,6 +314,23 @@ void TPostgresDialect::Open(QSqlDatabase &db, const QString &connectionString) c
     db.setConnectOptions(QStringLiteral("connect_timeout=120"));
     if (!db.open())
         throw EDatabaseError(db.lastError().text());
+}
+
+bool TPostgresDialect::ConnectionLost(const QSqlDatabase &db, const QSqlError &failure) const
+{
+    if (!db.isValid() || !db.isOpen())
+        return true;
+    // Connection failures (class 08) and the server's own shutdown of this backend (57P01 to
+    // 57P03) end the session even when the client has not yet seen the socket close.
+    const QString state = failure.nativeErrorCode();
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+        || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        return true;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    const PGconn *conn = *static_cast<PGconn *const *>(handle.data());
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
 }
 
 void TPostgresDialect::Configure(QSqlDatabase &db) const
@@ -325,6 +386,39 @@ QStringList TPostgresDialect::ExtraSchemaStatements() const
                     .arg(QLatin1String(part));
     }
     return list;
+}
+
+QStringList TPostgresDialect::IntegrityProblems(TDatabase &database,
+                                                const QStringList &tables) const
+{
+    QStringList problems;
+    // An index left behind by a failed build is in the catalogue but not used or kept up.
+    for (const QString &index : ReadRows(database, QStringLiteral(
+             "select c.relname from pg_index i join pg_class c on c.oid=i.indexrelid "
+             "join pg_namespace n on n.oid=c.relnamespace "
+             "where n.nspname=current_schema() and not (i.indisvalid and i.indisready)")))
+        problems << QStringLiteral("索引 %1 无效, 需要重建 (reindex)").arg(index);
+    // Every page of every table read once: a damaged page fails the read.
+    for (const QString &table : tables) {
+        bool failed = false;
+        const QStringList rows = ReadRows(
+            database, QStringLiteral("select count(*) from %1").arg(QuoteName(table)), &failed);
+        if (failed)
+            problems << QStringLiteral("表 %1 读不出来: %2").arg(table, rows.last());
+    }
+    // Where the server has the checking extension, the indexes and pages are checked as well.
+    if (ReadRows(database, QStringLiteral("select 1 from pg_extension where extname='amcheck'"))
+            .isEmpty())
+        return problems;
+    bool failed = false;
+    const QStringList rows = ReadRows(database, QStringLiteral(
+        "select bt_index_check(c.oid) from pg_index i "
+        "join pg_class c on c.oid=i.indexrelid join pg_am a on a.oid=c.relam "
+        "join pg_namespace n on n.oid=c.relnamespace "
+        "where a.amname='btree' and n.nspname=current_schema() and i.indisvalid"), &failed);
+    if (failed)
+        problems << QStringLiteral("索引检查: %1").arg(rows.last());
+    return problems;
 }
 
 QString TPostgresDialect::ListTablesSql() const

@@ -5,9 +5,12 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+class TDatabase;
 
 // What differs between the single-user SQLite file and the PostgreSQL server.
 // Statements are written once; the dialect rewrites what it must (bracketed names,
@@ -33,12 +36,22 @@ public:
     // Sets up a newly opened connection (functions, time-outs); raises on failure.
     virtual void Configure(QSqlDatabase &db) const = 0;
     virtual void Open(QSqlDatabase &db, const QString &connectionString) const = 0;
+    // After a failed statement: true when the connection itself is gone (a server restart,
+    // a terminated backend), so that nothing more can run on it.
+    virtual bool ConnectionLost(const QSqlDatabase &db, const QSqlError &failure) const
+    {
+        return false;
+    }
     virtual QString ColumnType(const TSchema::TColumn &column) const = 0;
     virtual QString QuoteName(const QString &name) const = 0;
     // A key column the database numbers itself.
     virtual QString AutoKeyColumn(const QString &name) const = 0;
     // Statements the schema adds after its tables (functions of the server).
     virtual QStringList ExtraSchemaStatements() const { return {}; }
+    // What the engine's own checks find wrong with the connected database (damaged pages,
+    // broken indexes); empty when they find nothing. Tables: those of the schema, to be read.
+    virtual QStringList IntegrityProblems(TDatabase &database,
+                                          const QStringList &tables) const = 0;
     // The tables of the connected database, lower case.
     virtual QString ListTablesSql() const = 0;
     virtual QString ListColumnsSql(const QString &table) const = 0;
@@ -65,6 +78,7 @@ public:
     QString ColumnType(const TSchema::TColumn &column) const override;
     QString QuoteName(const QString &name) const override;
     QString AutoKeyColumn(const QString &name) const override;
+    QStringList IntegrityProblems(TDatabase &database, const QStringList &tables) const override;
     QString ListTablesSql() const override;
     QString ListColumnsSql(const QString &table) const override;
 
@@ -81,10 +95,12 @@ public:
     QString ServerNowSql() const override;
     void Configure(QSqlDatabase &db) const override;
     void Open(QSqlDatabase &db, const QString &connectionString) const override;
+    bool ConnectionLost(const QSqlDatabase &db, const QSqlError &failure) const override;
     QString ColumnType(const TSchema::TColumn &column) const override;
     QString QuoteName(const QString &name) const override;
     QString AutoKeyColumn(const QString &name) const override;
     QStringList ExtraSchemaStatements() const override;
+    QStringList IntegrityProblems(TDatabase &database, const QStringList &tables) const override;
     QString ListTablesSql() const override;
     QString ListColumnsSql(const QString &table) const override;
 

@@ -32,8 +32,14 @@ public:
     int DisplayWidth = 0;       // in characters; 0: derived from the size
     QString DisplayFormat;      // numbers: FormatFloat patterns; dates: the system's formats
     QString EditFormat;
+    // What an editor takes for a number field; both 0: whatever the type holds exactly.
+    double MinValue = 0;
+    double MaxValue = 0;
 
     QString Label() const { return DisplayLabel.isEmpty() ? FieldName : DisplayLabel; }
+    // Whether the operator meets the field: shown, or hidden with a caption given for him.
+    // A hidden field without one is an internal key, offered by no dialog.
+    bool OfferedToOperator() const { return Visible || !DisplayLabel.isEmpty(); }
     bool IsString() const;
     bool IsNumeric() const;
 

@@ -76,6 +76,12 @@ TAnswer TScriptedMessages::AskYesNoCancel(const QString &text)
     return Choices.isEmpty() ? TAnswer::Yes : Choices.takeFirst();
 }
 
+int TScriptedMessages::Choose(const QString &text, const QStringList &buttons)
+{
+    Messages.append({Kind::Confirm, text + QStringLiteral(" [") + buttons.join(u'|') + u']'});
+    return Picks.isEmpty() ? -1 : Picks.takeFirst();
+}
+
 bool TScriptedMessages::Input(const QString &caption, const QString &prompt, QString &value)
 {
     Messages.append({Kind::Confirm, prompt});

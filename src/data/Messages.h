@@ -26,6 +26,13 @@ public:
     }
     // An input box: false when cancelled.
     virtual bool Input(const QString &caption, const QString &prompt, QString &value) = 0;
+    // A box with buttons of the caller's (the first one the default) whose text can be
+    // selected and copied: the index of the button chosen, -1 when the box was closed.
+    virtual int Choose(const QString &text, const QStringList &buttons)
+    {
+        Q_UNUSED(buttons);
+        return Ask(Kind::Confirm, text) ? 0 : -1;
+    }
 };
 
 // Installs a layer (taking ownership) and returns the previous one.
@@ -53,13 +60,22 @@ public:
     bool Ask(Kind kind, const QString &text) override;
     TAnswer AskYesNoCancel(const QString &text) override;
     bool Input(const QString &caption, const QString &prompt, QString &value) override;
+    int Choose(const QString &text, const QStringList &buttons) override;
 
     QList<Message> Messages;
     QList<bool> Answers;        // taken from the front; true when empty
     QList<TAnswer> Choices;     // Yes/No/Cancel answers, taken from the front; Yes when empty
     QStringList Inputs;         // taken from the front; cancelled when empty
+    QList<int> Picks;           // buttons chosen, taken from the front; closed (-1) when empty
     QString LastText() const { return Messages.isEmpty() ? QString() : Messages.last().text; }
-    void Reset() { Messages.clear(); Answers.clear(); Choices.clear(); Inputs.clear(); }
+    void Reset()
+    {
+        Messages.clear();
+        Answers.clear();
+        Choices.clear();
+        Inputs.clear();
+        Picks.clear();
+    }
 };
 
 // Console layer: writes messages to stderr, answers Yes.

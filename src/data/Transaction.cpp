@@ -1,7 +1,10 @@
 #include "data/Transaction.h"
 
+#include <atomic>
+
 namespace {
-int s_savepointCounter = 0;
+// Savepoint names only have to differ within one connection's transaction.
+std::atomic<int> s_savepointCounter{0};
 }
 
 TTransaction::TTransaction(TDatabase &database) : m_database(database)

@@ -2,11 +2,12 @@
 
 #include "data/DataSet.h"
 #include "data/Exceptions.h"
+#include "grids/XlsxBook.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringEncoder>
-
-#include <xlsxwriter.h>
 
 #include <functional>
 
@@ -50,6 +51,8 @@ QString CellText(const TDataSet &dataSet, int fieldIndex, TExportText text)
     return text == TExportText::FieldText ? field->AsString() : field->DisplayText();
 }
 
+// Written beside the target and put in its place only when complete: a full disk or a failed
+// write leaves no half file, and an older export of the same name stays as it was.
 class TTextFile
 {
 public:
@@ -57,7 +60,7 @@ public:
         : m_file(path),
           m_encoder(encoding == TExportEncoding::Utf8 ? "UTF-8" : "GB18030")
     {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!m_file.open(QIODevice::WriteOnly))
             throw EOpenBuyError(QStringLiteral("无法创建文件 %1:\r\n%2")
                                     .arg(path, m_file.errorString()));
     }
@@ -65,22 +68,49 @@ public:
     {
         const QByteArray bytes = m_encoder.encode(text + QStringLiteral("\r\n"));
         if (m_file.write(bytes) != bytes.size())
-            throw EOpenBuyError(QStringLiteral("写文件 %1 失败:\r\n%2")
-                                    .arg(m_file.fileName(), m_file.errorString()));
+            Fail();
     }
     void Close()
     {
-        if (!m_file.flush())
-            throw EOpenBuyError(QStringLiteral("写文件 %1 失败:\r\n%2")
-                                    .arg(m_file.fileName(), m_file.errorString()));
-        m_file.close();
+        if (!m_file.commit())
+            Fail();
     }
 
 private:
-    QFile m_file;
+    [[noreturn]] void Fail()
+    {
+        const QString why = m_file.errorString();
+        m_file.cancelWriting();
+        throw EOpenBuyError(QStringLiteral("写文件 %1 失败:\r\n%2").arg(m_file.fileName(), why));
+    }
+
+    QSaveFile m_file;
     QStringEncoder m_encoder;
 };
+
+// A number as it stands (sign, digits, thousands separators, decimals) is never a formula.
+bool IsPlainNumber(const QString &value)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d+)?$"));
+    return number.match(value).hasMatch();
+}
 } // namespace
+
+QString DelimitedValue(const QString &value, QChar separator)
+{
+    QString v = value;
+    // A spreadsheet opening the file runs a cell that starts like a formula: the quote mark
+    // keeps it text, as spreadsheet programs advise.
+    if (!v.isEmpty() && QStringView(u"=+-@\t\r").contains(v.front()) && !IsPlainNumber(v))
+        v.prepend(u'\'');
+    const bool quote = v.contains(separator) || v.contains(u'\n') || v.contains(u'\r')
+        || (separator == u',' ? v.contains(u'"') : v.startsWith(u'"'));
+    if (!quote)
+        return v;
+    v.replace(u'"', QLatin1String("\"\""));
+    return u'"' + v + u'"';
+}
 
 int WriteDelimitedFile(TDataSet &dataSet, const RExportColumns &columns, const QString &path,
                        QChar separator, TExportEncoding encoding, TExportText text)
@@ -88,13 +118,13 @@ int WriteDelimitedFile(TDataSet &dataSet, const RExportColumns &columns, const Q
     TTextFile file(path, encoding);
     QString line;
     for (const RExportColumn &c : columns)
-        line += c.Caption + separator;
+        line += DelimitedValue(c.Caption, separator) + separator;
     file.Line(line);
     TRowWalk walk(dataSet);
     const int count = walk.Run([&] {
         line.clear();
         for (const RExportColumn &c : columns)
-            line += CellText(dataSet, c.FieldIndex, text) + separator;
+            line += DelimitedValue(CellText(dataSet, c.FieldIndex, text), separator) + separator;
         file.Line(line);
     });
     file.Close();
@@ -138,53 +168,35 @@ int WriteHtmlFile(TDataSet &dataSet, const RExportColumns &columns, const QStrin
     return count;
 }
 
-namespace {
-void Check(lxw_error error, const QString &path)
-{
-    if (error != LXW_NO_ERROR)
-        throw EOpenBuyError(QStringLiteral("写文件 %1 失败:\r\n%2")
-                                .arg(path, QString::fromUtf8(lxw_strerror(error))));
-}
-} // namespace
-
 int WriteXlsxFile(TDataSet &dataSet, const RExportColumns &columns, const QString &path,
                   TExportText text)
 {
-    const QByteArray name = QFile::encodeName(path);
-    lxw_workbook *book = workbook_new(name.constData());
-    if (!book)
-        throw EOpenBuyError(QStringLiteral("无法创建文件 %1").arg(path));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *textFormat = workbook_add_format(book);
+    TXlsxBook book(path);
+    lxw_worksheet *sheet = book.Sheet();
+    lxw_format *textFormat = workbook_add_format(book.Book());
     format_set_num_format(textFormat, "@");
-    lxw_format *captionFormat = workbook_add_format(book);
+    lxw_format *captionFormat = workbook_add_format(book.Book());
     format_set_num_format(captionFormat, "@");
     format_set_bold(captionFormat);
     // Every cell is text, as the grid shows it, so codes keep their leading zeros.
     worksheet_set_column(sheet, 0, lxw_col_t(std::max<qsizetype>(columns.size(), 1) - 1), 14,
                          textFormat);
+    for (int c = 0; c < columns.size(); ++c)
+        book.Check(worksheet_write_string(sheet, 0, lxw_col_t(c),
+                                          columns[c].Caption.toUtf8().constData(),
+                                          captionFormat));
     int count = 0;
-    try {
-        for (int c = 0; c < columns.size(); ++c)
-            Check(worksheet_write_string(sheet, 0, lxw_col_t(c),
-                                         columns[c].Caption.toUtf8().constData(),
-                                         captionFormat), path);
-        TRowWalk walk(dataSet);
-        count = walk.Run([&] {
-            const lxw_row_t row = lxw_row_t(count + 1);
-            for (int c = 0; c < columns.size(); ++c) {
-                const QString value = CellText(dataSet, columns[c].FieldIndex, text);
-                if (!value.isEmpty())
-                    Check(worksheet_write_string(sheet, row, lxw_col_t(c),
-                                                 value.toUtf8().constData(), textFormat), path);
-            }
-            ++count;
-        });
-    } catch (...) {
-        workbook_close(book);
-        QFile::remove(path);
-        throw;
-    }
-    Check(workbook_close(book), path);
+    TRowWalk walk(dataSet);
+    count = walk.Run([&] {
+        const lxw_row_t row = lxw_row_t(count + 1);
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString value = CellText(dataSet, columns[c].FieldIndex, text);
+            if (!value.isEmpty())
+                book.Check(worksheet_write_string(sheet, row, lxw_col_t(c),
+                                                  value.toUtf8().constData(), textFormat));
+        }
+        ++count;
+    });
+    book.Commit();
     return count;
 }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "data/FileUseLock.h"
 #include "data/RecordSet.h"
 #include "data/Schema.h"
 #include "maintenance/SchemaUpgrade.h"
@@ -183,10 +184,22 @@ bool RestoreSqlite(TDatabase &database, const QString &file, QString *error)
     if (!CheckSqliteBackup(file, error))
         return false;
     const QString dataFile = database.DataSource();
-    // Our own statements must not outlive the tables they were prepared on.
+    // Our own statements must not outlive the tables they were prepared on; closing also lets
+    // go of this program's share of the file.
     database.SetConnected(false);
     QString why;
     bool ok = false;
+    // Another program or the console tool on the file would go on with what it read before:
+    // restore only while nobody else uses it, and keep others out until the pages are in.
+    TFileUseLock lock(dataFile);
+    if (!lock.TryLockExclusive(nullptr)) {
+        QString reconnect;
+        database.TryConnect(database.ConnectionString(), &reconnect);
+        return Fail(error, QStringLiteral("数据库文件 %1 正在被其他程序使用, 不能恢复.\r\n"
+                                          "请先关闭使用它的其他程序 (包括 openbuy-admin), "
+                                          "再进行恢复.")
+                               .arg(QDir::toNativeSeparators(dataFile)));
+    }
     {
         TSqliteFile backup;
         TSqliteFile dest;
@@ -196,6 +209,7 @@ bool RestoreSqlite(TDatabase &database, const QString &file, QString *error)
             && dest.Open(dataFile, SQLITE_OPEN_READWRITE, &why)
             && CopyPages(dest.Db, backup.Db, &why);
     }
+    lock.Unlock();
     QString reconnect;
     database.TryConnect(database.ConnectionString(), &reconnect);
     if (!ok)

@@ -67,8 +67,8 @@ QString TMasterTable::References(int id) const
     TDataSet *data = set.DataSet();
     for (data->First(); !data->Eof(); data->Next()) {
         const TReference &r = refs[data->Field(0)->AsInteger()];
-        const QString line =
-            QStringLiteral("%1 (%2.%3)").arg(TableCaption(r.Table), r.Table, r.Column);
+        // The operator knows bills and lists by their captions, not by their tables.
+        const QString line = TableCaption(r.Table);
         if (!lines.contains(line))
             lines << line;
     }
@@ -116,6 +116,43 @@ std::optional<int> OptInt(const TField *field)
 QString TableCaption(const QString &table)
 {
     static const QHash<QString, QString> captions{
+        {QStringLiteral("link"), QStringLiteral("工具")},
+        {QStringLiteral("keyvalue"), QStringLiteral("系统设置")},
+        {QStringLiteral("operator"), QStringLiteral("操作员")},
+        {QStringLiteral("options"), QStringLiteral("选项")},
+        {QStringLiteral("company"), QStringLiteral("公司信息")},
+        {QStringLiteral("ware"), QStringLiteral("货品")},
+        {QStringLiteral("wareclass"), QStringLiteral("货品类别")},
+        {QStringLiteral("costing"), QStringLiteral("成本计算方法")},
+        {QStringLiteral("supplier"), QStringLiteral("供应商")},
+        {QStringLiteral("supplierdocs"), QStringLiteral("供应商文档")},
+        {QStringLiteral("departments"), QStringLiteral("部门")},
+        {QStringLiteral("employee"), QStringLiteral("职员")},
+        {QStringLiteral("fn_bank"), QStringLiteral("账户")},
+        {QStringLiteral("unit"), QStringLiteral("计量单位")},
+        {QStringLiteral("warehouse"), QStringLiteral("仓库")},
+        {QStringLiteral("buytype"), QStringLiteral("收货类型")},
+        {QStringLiteral("buordertype"), QStringLiteral("订单类别")},
+        {QStringLiteral("buordercom"), QStringLiteral("订单明细关闭记录")},
+        {QStringLiteral("buplantype"), QStringLiteral("计划类别")},
+        {QStringLiteral("buplancom"), QStringLiteral("计划明细关闭记录")},
+        {QStringLiteral("buappcom"), QStringLiteral("申请明细关闭记录")},
+        {QStringLiteral("buqualifrmdl"), QStringLiteral("质检单明细")},
+        {QStringLiteral("buinvfrmdl"), QStringLiteral("采购发票明细")},
+        {QStringLiteral("paymentdl"), QStringLiteral("付款单明细")},
+        {QStringLiteral("shouldout_item"), QStringLiteral("应付项目")},
+        {QStringLiteral("report"), QStringLiteral("打印样式")},
+        {QStringLiteral("syscols"), QStringLiteral("表格样式")},
+        {QStringLiteral("upgrade"), QStringLiteral("升级脚本")},
+        {QStringLiteral("backup"), QStringLiteral("备份设置")},
+        {QStringLiteral("client"), QStringLiteral("客户")},
+        {QStringLiteral("districts"), QStringLiteral("地区")},
+        {QStringLiteral("putintype"), QStringLiteral("入库类型")},
+        {QStringLiteral("putinsign"), QStringLiteral("入库类型")},
+        {QStringLiteral("takeoutype"), QStringLiteral("出库类型")},
+        {QStringLiteral("takeoutsign"), QStringLiteral("出库类型")},
+        {QStringLiteral("receiptdl"), QStringLiteral("收款单明细")},
+        {QStringLiteral("move"), QStringLiteral("调拨单")},
         {QStringLiteral("buy"), QStringLiteral("采购收货单")},
         {QStringLiteral("buydl"), QStringLiteral("采购收货单明细")},
         {QStringLiteral("buorderfrm"), QStringLiteral("采购订单")},

@@ -1,6 +1,7 @@
 #include "masterdata/WareCaptions.h"
 
 #include "config/Settings.h"
+#include "data/DataSet.h"
 
 namespace {
 // The columns of ware behind WareS01 … WareS12 and WareF01 … WareF05, in order.
@@ -46,5 +47,19 @@ QString ColumnOf(const QString &name)
         if (names[i].compare(name, Qt::CaseInsensitive) == 0)
             return QLatin1String(Columns[i]);
     return QString();
+}
+
+void Apply(TDataSet &data)
+{
+    const QStringList attributes = TextNames() + NumberNames();
+    const QStringList lineAttributes = {QStringLiteral("WareColor"), QStringLiteral("WareSize"),
+                                        QStringLiteral("WareProp")};
+    for (TField *field : data.Fields()) {
+        if (attributes.contains(field->FieldName, Qt::CaseInsensitive))
+            field->DisplayLabel = WareCaptions::Caption(field->FieldName);
+        else if (lineAttributes.contains(field->FieldName, Qt::CaseInsensitive))
+            field->DisplayLabel =
+                WareCaptions::Caption(field->FieldName + QStringLiteral("Label"));
+    }
 }
 } // namespace WareCaptions

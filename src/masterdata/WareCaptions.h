@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class TDataSet;
+
 // The goods attributes under their aliases. Every query that returns goods attributes with
 // bill lines, supplier prices or report rows exposes them as WareS01 … WareS12, captioned by
 // the label of the same name (the process-wide captions that the start-up loads).
@@ -17,4 +19,7 @@ QStringList NumberNames();
 QString SelectList(const QString &alias = QStringLiteral("w"));
 // The column of ware behind an alias ("WareS04" → "PartNo"); empty when none.
 QString ColumnOf(const QString &name);
+// Captions every goods attribute of a data set (WareS01 … WareF05, WareColor, WareSize,
+// WareProp) with the label of its name.
+void Apply(TDataSet &data);
 } // namespace WareCaptions

@@ -64,7 +64,7 @@ const TRecordDecl<RWare> &TWareSet::Decl()
     static const TRecordDecl<RWare> decl(QStringLiteral("ware"), QStringLiteral("Id"),
                                          &RWare::Id, [](auto &d) {
         d.Link("ClassId", &RWare::ClassId, {-1, nullptr, false})
-            .Text("CataCode", &RWare::CataCode, {50, nullptr, false}).Joined()
+            .Text("CataCode", &RWare::CataCode, {50, "类别编码", false}).Joined()
             .Text("CataName", &RWare::CataName, {50, "类别"}).Joined()
             .Text("CataPath", &RWare::CataPath, {50, "分类", false}).Joined()
             .Text("Code", &RWare::Code, {30})

@@ -143,8 +143,10 @@ TResult CheckBill(TDatabase &database, const TBillKindInfo &kind, int id, QStrin
     const int rows = database.ExecSQL(
         QStringLiteral("update %1 set Checkman=:Checkman, CheckTime=:CheckTime where Id=:Id")
             .arg(kind.HeaderTable()) + guard, params);
+    // No row changed: another workstation audited or deleted the bill meanwhile. The window
+    // says so in its kind's words (orders refuse silently).
     if (rows != 1)
-        return TResult::Fail(QStringLiteral("主表审核失败"));
+        return TResult::Fail(QString());
     transaction.Commit();
     checkman = newCheckman;
     checkTime = newTime;

@@ -7,6 +7,7 @@
 #include "data/Dialect.h"
 #include "data/RecordSet.h"
 #include "data/Utils.h"
+#include "masterdata/WareCaptions.h"
 
 TBuyAprice::TBuyAprice(TDatabase &database)
     : m_database(database), m_where(new TBuyApriceWhere)
@@ -22,7 +23,8 @@ TBuyAprice::TBuyAprice(TDatabase &database)
     }
     CataIdFld = AddField<TIntegerField>(QStringLiteral("CataId"), false);
     CataCodeFld = AddFieldDef<TWideStringField>(QStringLiteral("CataCode"), 50, false);
-    CataNameFld = AddFieldDef<TWideStringField>(QStringLiteral("CataName"), 30, true);
+    CataNameFld = AddFieldDef<TWideStringField>(QStringLiteral("CataName"), 30, true,
+                                                QStringLiteral("类别"));
     ApriceFld = number("Aprice", "平均价");
     ApriceFld->DisplayFormat = QStringLiteral("0.00000000");
     TbillFld = AddField<TIntegerField>(QStringLiteral("Tbill"), true, QStringLiteral("次数"));
@@ -32,6 +34,7 @@ TBuyAprice::TBuyAprice(TDatabase &database)
     LpriceFld = number("Lprice", "执行价");
     LdateFld = AddField<TDateTimeField>(QStringLiteral("Ldate"), true, QStringLiteral("执行日期"));
     CreateDataSet();
+    WareCaptions::Apply(*DataSet());
 }
 
 QString TBuyAprice::GoodsColumns() const

@@ -32,11 +32,12 @@ void ApplyBuyLineDisplay(TBuydlSet &lines)
         lines.QtyFld->DisplayFormat = QtyFormat();
     if (lines.PriceFld->DisplayFormat.isEmpty())
         lines.PriceFld->DisplayFormat = PriceFormat();
-    for (int i = 0; i < 12; ++i)
-        lines.WareSFld[i]->DisplayLabel = WareCaptions::Caption(lines.WareSFld[i]->FieldName);
-    lines.WareColorFld->DisplayLabel = WareCaptions::Caption(QStringLiteral("WareColorLabel"));
-    lines.WareSizeFld->DisplayLabel = WareCaptions::Caption(QStringLiteral("WareSizeLabel"));
-    lines.WarePropFld->DisplayLabel = WareCaptions::Caption(QStringLiteral("WarePropLabel"));
+    // Amounts and prices without tax as the ones with it, never in exponent notation.
+    if (lines.PurePriceFld->DisplayFormat.isEmpty())
+        lines.PurePriceFld->DisplayFormat = PriceFormat();
+    if (lines.PureFundFld->DisplayFormat.isEmpty())
+        lines.PureFundFld->DisplayFormat = lines.FundFld->DisplayFormat;
+    WareCaptions::Apply(*lines.DataSet());
 }
 
 void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier,

@@ -1,6 +1,7 @@
 #include "purchasing/BuyDetails.h"
 
 #include "data/Dialect.h"
+#include "masterdata/WareCaptions.h"
 
 namespace {
 enum class K { Int, Text, Date, Float, Hidden };
@@ -21,8 +22,8 @@ const TColumnDef Columns[] = {
     {"SupplierId", K::Hidden, "", 0},      {"SupplierName", K::Text, "供应商", 50},
     {"BuymanId", K::Hidden, "", 0},        {"BuymanName", K::Text, "采购员", 30},
     {"TypeId", K::Hidden, "", 0},          {"TypeName", K::Text, "类别", 20},
-    {"dlId", K::Hidden, "", 0},            {"CataCode", K::Text, "", 50},
-    {"CataName", K::Text, "", 30},         {"WareId", K::Int, "", 0},
+    {"dlId", K::Hidden, "", 0},            {"CataCode", K::Text, "类别编码", 50},
+    {"CataName", K::Text, "类别", 30},     {"WareId", K::Int, "货品内码", 0},
     {"WareS01", K::Text, "", 50}, {"WareS02", K::Text, "", 50}, {"WareS03", K::Text, "", 50},
     {"WareS04", K::Text, "", 200}, {"WareS05", K::Text, "", 50}, {"WareS06", K::Text, "", 50},
     {"WareS07", K::Text, "", 50}, {"WareS08", K::Text, "", 50}, {"WareS09", K::Text, "", 50},
@@ -81,6 +82,7 @@ TBuyDetails::TBuyDetails(TDatabase &database) : TRecordSet(database), m_where(ne
         if (name == QLatin1String("CataCode"))
             f->Visible = false;
     }
+    WareCaptions::Apply(*DataSet());
     F("PurePrice")->DisplayFormat = QStringLiteral("0.00000000");
     F("PureFund")->DisplayFormat = QStringLiteral("0.00");
 }

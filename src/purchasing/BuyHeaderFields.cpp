@@ -2,7 +2,7 @@
 
 void TBuyHeaderFields::AddHeaderFields(const TAdder &add)
 {
-    // Keys of the named records stay hidden; the bill's own key is shown as "BillId".
+    // Keys of the named records stay hidden; the bill's own key is shown as its 内码.
     const auto id = [&add](const char *name) {
         return add(TFieldType::Integer, QLatin1String(name), -1, false, QString());
     };
@@ -10,7 +10,7 @@ void TBuyHeaderFields::AddHeaderFields(const TAdder &add)
         return add(TFieldType::WideString, QLatin1String(name), size, true,
                    QString::fromUtf8(label));
     };
-    IdFld = add(TFieldType::Integer, QStringLiteral("Id"), -1, true, QStringLiteral("BillId"));
+    IdFld = add(TFieldType::Integer, QStringLiteral("Id"), -1, true, QStringLiteral("内码"));
     CodeFld = text("Code", 20, "编号");
     OldCodeFld = text("OldCode", 50, "单号");
     BizDateFld = add(TFieldType::DateTime, QStringLiteral("BizDate"), -1, true,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/BillKinds.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -56,6 +58,11 @@ struct RBuy
     RBuydls Lines;
 
     bool Audited() const { return !CheckTime.isNull(); }
+};
+template<>
+struct TBillRecord<bkBuy>
+{
+    using Type = RBuy;
 };
 
 // One arrival type.

@@ -16,4 +16,5 @@ public:
 
     TField *IdFld;
     TField *NameFld;
+    TField *SignFld;            // +1 arrival, -1 return
 };

@@ -2,6 +2,7 @@
 
 #include "config/Operator.h"
 #include "data/Database.h"
+#include "data/Exceptions.h"
 #include "data/Numbering.h"
 #include "data/RecordSet.h"
 #include "data/Transaction.h"
@@ -165,6 +166,14 @@ bool TRep::LoadFromFile(const QString &fileName, QString *error)
 
 std::unique_ptr<TReportLayout> TRep::CreateLayout()
 {
+    // Refused before anything is laid out, with the reason, rather than printed with a hole.
+    for (const TReportBand &band : std::as_const(m_report.Bands)) {
+        for (const TReportObject &o : band.Objects) {
+            const QString refusal = TReportContext::NestingRefusal(o.Text);
+            if (!refusal.isEmpty())
+                throw EConvertError(refusal);
+        }
+    }
     for (int i = 0; i < m_dataSets.size(); ++i)
         m_context.AddDataSet(m_dataSetNames[i], m_dataSets[i]);
     return std::make_unique<TReportLayout>(m_report, m_context);

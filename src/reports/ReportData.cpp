@@ -17,6 +17,13 @@ bool LooksLikeMoney(const QString &name)
     return re.match(name).hasMatch();
 }
 
+bool LooksLikeQuantity(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("qty|数量"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
 bool IsNumber(const QVariant &v)
 {
     const int t = v.typeId();
@@ -67,6 +74,7 @@ QList<TReportField> TDataSetSource::Fields() const
         r.Numeric = f->IsNumeric();
         r.Money = f->DataType() == TFieldType::Currency
                || (f->DataType() == TFieldType::Float && LooksLikeMoney(f->FieldName));
+        r.Quantity = r.Numeric && !r.Money && LooksLikeQuantity(f->FieldName);
         r.Width = f->DisplayWidth > 0 ? f->DisplayWidth : (f->Size > 0 ? f->Size : 10);
         r.Format = f->DisplayFormat;
         fields.append(r);
@@ -205,8 +213,53 @@ QString TReportContext::ReplacePages(QString text, int pages)
     return text.replace(PagesMark(), QString::number(pages));
 }
 
+namespace {
+// The deepest nesting of parentheses, in one pass over the text.
+int Nesting(QStringView text)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (const QChar c : text) {
+        if (c == u'(')
+            deepest = std::max(deepest, ++depth);
+        else if (c == u')' && depth > 0)
+            --depth;
+    }
+    return deepest;
+}
+
+QString Refusal(QStringView expression)
+{
+    const QString start = expression.left(40).toString()
+                        + (expression.size() > 40 ? QStringLiteral("…") : QString());
+    return QStringLiteral("打印样式中的表达式括号嵌套超过 %1 层, 不能计算, 请在打印设计中修改: [%2]")
+        .arg(TReportContext::MaxNesting)
+        .arg(start);
+}
+} // namespace
+
+QString TReportContext::NestingRefusal(const QString &text)
+{
+    for (qsizetype i = 0; (i = text.indexOf(u'[', i)) >= 0;) {
+        const qsizetype close = text.indexOf(u']', i);
+        if (close < 0)
+            break;
+        const QStringView expression = QStringView(text).mid(i + 1, close - i - 1);
+        if (Nesting(expression) > MaxNesting)
+            return Refusal(expression);
+        i = close + 1;
+    }
+    return QString();
+}
+
 QVariant TReportContext::Evaluate(const QString &expression, QString *text) const
 {
+    if (Nesting(expression) > MaxNesting) {
+        const QString refusal = Refusal(expression);
+        if (text)
+            *text = refusal;
+        return refusal;
+    }
     const QString e = expression.trimmed();
     QVariant value;
     QString shown;

@@ -20,6 +20,7 @@ struct TReportField
     bool Visible = true;
     bool Numeric = false;
     bool Money = false;         // summed in the footers of the standard layouts
+    bool Quantity = false;      // a count of goods: summed there as well
     int Width = 10;             // characters
     QString Format;
 };
@@ -100,7 +101,14 @@ public:
     // "[d0.Qty] 件" → the text with every [expression] replaced. Numbers and dates take the
     // format when one is given. [Pages] stays a mark until the page count is known.
     QString Substitute(const QString &text, const QString &format = QString()) const;
+    // An expression nested deeper than MaxNesting yields NestingRefusal instead of a value.
     QVariant Evaluate(const QString &expression, QString *text = nullptr) const;
+    // Templates live in the shared report table: one with an absurdly nested expression must
+    // not bring down every workstation that prints it. Deeper nesting is refused, and what is
+    // evaluated takes time and memory in proportion to its text.
+    static constexpr int MaxNesting = 32;
+    // Empty when every [expression] of the text nests within the limit, else the refusal.
+    static QString NestingRefusal(const QString &text);
     // The bill's total: the variable TotalFund when set, else the sum of the first money
     // column of "d0".
     double Total() const;

@@ -14,6 +14,7 @@ namespace {
 constexpr int AlignLeftV = 0x0001 | 0x0080;
 constexpr int AlignRightV = 0x0002 | 0x0080;
 constexpr int AlignCenter = 0x0004 | 0x0080;
+const QString MoneyFormat = QStringLiteral(",0.00");
 
 struct TColumnSpan
 {
@@ -102,9 +103,16 @@ void ExpandColumns(TReportTemplate &report, TReportBand &band, const TReportObje
                                   auto_.FontSize);
         head.Bold = true;
         header.append(head);
-        out.append(Cell(QRectF(s.X, 0, s.W, h),
-                        QStringLiteral("[%1.%2]").arg(source->Name(), s.Field.Name),
-                        s.Field.Numeric ? AlignRightV : AlignLeftV, auto_.FontSize));
+        TReportObject cell = Cell(QRectF(s.X, 0, s.W, h),
+                                  QStringLiteral("[%1.%2]").arg(source->Name(), s.Field.Name),
+                                  s.Field.Numeric ? AlignRightV : AlignLeftV, auto_.FontSize);
+        // A long name or note wraps and grows its row; every cell's frame grows with it.
+        cell.WordWrap = !s.Field.Numeric;
+        cell.Stretch = true;
+        // Amounts print as the totals under them do.
+        if (s.Field.Money)
+            cell.Format = MoneyFormat;
+        out.append(cell);
     }
     TReportBand &columnHeader = report.EnsureBand(TBandKind::ColumnHeader);
     columnHeader.Height = std::max(columnHeader.Height, 7.0);
@@ -125,13 +133,15 @@ void ExpandSums(const TReportObject &auto_, const TReportContext &context,
         if (first) {
             text = QStringLiteral("合计");
             align = AlignCenter;
-        } else if (s.Field.Money) {
+        } else if (s.Field.Money || s.Field.Quantity) {
             text = QStringLiteral("[SUM(%1.%2)]").arg(source->Name(), s.Field.Name);
         }
         TReportObject o = Cell(QRectF(s.X, 0, s.W, height), text, align, auto_.FontSize);
         o.Bold = first;
         if (!first && s.Field.Money)
-            o.Format = QStringLiteral(",0.00");
+            o.Format = MoneyFormat;
+        else if (!first && s.Field.Quantity)     // as the lines above show quantities
+            o.Format = s.Field.Format.isEmpty() ? QStringLiteral("0.########") : s.Field.Format;
         out.append(o);
         first = false;
     }
@@ -203,6 +213,8 @@ void ExpandFields(TReportBand &band, const TReportObject &auto_, const TReportCo
         TReportObject value = Cell(QRectF(x + 20, y, colWidth - 21, RowHeight), pairs[i].second,
                                    AlignLeftV, auto_.FontSize);
         value.Frame = false;
+        // A supplier's address or a note runs onto more lines; the rows below move down.
+        value.WordWrap = true;
         out.append(caption);
         out.append(value);
     }
@@ -349,22 +361,50 @@ TReportLayout::TBandPrint TReportLayout::Prepare(const TReportBand &band) const
     // The page footer keeps its place above the bottom margin; it does not grow.
     if (band.Kind == TBandKind::PageFooter)
         return print;
-    for (int i = 0; i < band.Objects.size(); ++i) {
+    const qsizetype count = band.Objects.size();
+    QList<double> growth(count, 0.0);
+    for (int i = 0; i < count; ++i) {
         const TReportObject &o = band.Objects[i];
-        TPagePrimitive &p = print.Items[i];
         if (o.Kind != TObjectKind::Text || !o.WordWrap)
             continue;
+        TPagePrimitive &p = print.Items[i];
         const double needed = WrappedTextHeight(p);
         if (needed > p.Rect.height()) {
+            growth[i] = needed - p.Rect.height();
             p.Rect.setHeight(needed);
-            print.Height = std::max(print.Height, p.Rect.bottom());
         }
     }
-    const double growth = print.Height - band.Height;
-    if (growth > 0)
-        for (int i = 0; i < band.Objects.size(); ++i)
+    if (std::all_of(growth.begin(), growth.end(), [](double g) { return g <= 0; }))
+        return print;
+    // What starts below a grown text moves down with it (the next row of header fields
+    // under a wrapped address), in the order from the top.
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&band](int a, int b) {
+        return band.Objects[a].Rect.top() < band.Objects[b].Rect.top();
+    });
+    // Objects that stretch follow the band's bottom instead.
+    QList<double> shift(count, 0.0);
+    for (int j : order)
+        for (int i : order) {
+            if (band.Objects[j].Stretch)
+                break;
+            if (band.Objects[i].Rect.top() >= band.Objects[j].Rect.top())
+                break;
+            if (growth[i] > 0 || shift[i] > 0)
+                if (band.Objects[i].Rect.bottom() <= band.Objects[j].Rect.top() + 0.001)
+                    shift[j] = std::max(shift[j], shift[i] + growth[i]);
+        }
+    for (int i = 0; i < count; ++i) {
+        print.Items[i].Rect.translate(0, shift[i]);
+        if (growth[i] > 0 || shift[i] > 0)
+            print.Height = std::max(print.Height, print.Items[i].Rect.bottom());
+    }
+    const double grown = print.Height - band.Height;
+    if (grown > 0)
+        for (int i = 0; i < count; ++i)
             if (band.Objects[i].Stretch)
-                Follow(print.Items[i], band.Objects[i], growth);
+                Follow(print.Items[i], band.Objects[i], grown);
     return print;
 }
 

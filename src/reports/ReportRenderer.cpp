@@ -3,6 +3,9 @@
 #include "reports/ReportData.h"
 #include "reports/ReportLayout.h"
 
+#include "data/Exceptions.h"
+#include "grids/XlsxBook.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -10,9 +13,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextLayout>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -225,10 +227,46 @@ QImage PageImage(const TReportPage &page, int pages, double dpi)
     return image;
 }
 
+namespace {
+// A stream written beside the target and put in its place by Finish only when every write and
+// the close succeeded: a full disk leaves no half file and an older file stays as it was.
+class TOutputFile
+{
+public:
+    explicit TOutputFile(const QString &fileName) : m_file(fileName) {}
+    QSaveFile *Device() { return &m_file; }
+    bool Open(QString *error)
+    {
+        if (m_file.open(QIODevice::WriteOnly))
+            return true;
+        return Failed(error);
+    }
+    bool Finish(QString *error)
+    {
+        if (m_file.error() == QFileDevice::NoError && m_file.commit())
+            return true;
+        return Failed(error);
+    }
+
+private:
+    bool Failed(QString *error)
+    {
+        if (error)
+            *error = QStringLiteral("无法写入文件 %1: %2").arg(m_file.fileName(), m_file.errorString());
+        m_file.cancelWriting();
+        return false;
+    }
+    QSaveFile m_file;
+};
+} // namespace
+
 bool ExportPdf(TReportLayout &layout, const QString &fileName, QString *error)
 {
     layout.LayoutAll();
-    QPdfWriter writer(fileName);
+    TOutputFile out(fileName);
+    if (!out.Open(error))
+        return false;
+    QPdfWriter writer(out.Device());
     constexpr int Dpi = 600;
     writer.setResolution(Dpi);
     writer.setCreator(QStringLiteral("OpenBuy"));
@@ -251,63 +289,70 @@ bool ExportPdf(TReportLayout &layout, const QString &fileName, QString *error)
         }
         PaintPage(painter, layout.Page(i), layout.PageCount(), Dpi);
     }
+    // The writer puts the last page, the fonts and the trailer out here.
     painter.end();
-    return true;
+    return out.Finish(error);
 }
 
 bool ExportImages(TReportLayout &layout, const QString &fileName, const char *format,
                   double dpi, QStringList *written, QString *error)
 {
     layout.LayoutAll();
+    QStringList files;
     for (int i = 0; i < layout.PageCount(); ++i) {
         const QString file = OutputFile(fileName, i + 1, layout.PageCount());
-        if (!PageImage(layout.Page(i), layout.PageCount(), dpi).save(file, format, 90)) {
+        TOutputFile out(file);
+        bool ok = out.Open(error);
+        if (ok && !PageImage(layout.Page(i), layout.PageCount(), dpi)
+                       .save(out.Device(), format, 90)) {
             if (error)
                 *error = QStringLiteral("无法写入文件 %1").arg(file);
+            ok = false;
+        }
+        if (!ok || !out.Finish(error)) {
+            // Part of the pages is no picture of the report: none is left.
+            for (const QString &f : std::as_const(files))
+                QFile::remove(f);
             return false;
         }
-        if (written)
-            written->append(file);
+        files.append(file);
     }
+    if (written)
+        written->append(files);
     return true;
 }
 
 bool ExportXlsx(TReportLayout &layout, const QString &fileName, QString *error)
 {
     layout.LayoutAll();
-    const QByteArray path = QFile::encodeName(fileName);
-    lxw_workbook *book = workbook_new(path.constData());
-    if (!book) {
+    try {
+        TXlsxBook book(fileName);
+        lxw_worksheet *sheet = book.Sheet();
+        lxw_format *bold = workbook_add_format(book.Book());
+        format_set_bold(bold);
+        int row = 0;
+        const auto put = [&](const QStringList &cells, lxw_format *format) {
+            for (int c = 0; c < cells.size(); ++c) {
+                const QString text = cells[c].trimmed();
+                bool ok = false;
+                const double v = QString(text).remove(u',').toDouble(&ok);
+                if (ok && !text.isEmpty())
+                    book.Check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), v,
+                                                      format));
+                else
+                    book.Check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(c),
+                                                      text.toUtf8().constData(), format));
+            }
+            ++row;
+        };
+        if (!layout.TableHeader().isEmpty())
+            put(layout.TableHeader(), bold);
+        for (const QStringList &cells : layout.TableRows())
+            put(cells, nullptr);
+        book.Commit();
+    } catch (const EOpenBuyError &e) {
         if (error)
-            *error = QStringLiteral("无法写入文件 %1").arg(fileName);
-        return false;
-    }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
-    int row = 0;
-    const auto put = [&](const QStringList &cells, lxw_format *format) {
-        for (int c = 0; c < cells.size(); ++c) {
-            const QString text = cells[c].trimmed();
-            bool ok = false;
-            const double v = QString(text).remove(u',').toDouble(&ok);
-            if (ok && !text.isEmpty())
-                worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), v, format);
-            else
-                worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(c),
-                                       text.toUtf8().constData(), format);
-        }
-        ++row;
-    };
-    if (!layout.TableHeader().isEmpty())
-        put(layout.TableHeader(), bold);
-    for (const QStringList &cells : layout.TableRows())
-        put(cells, nullptr);
-    const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1: %2")
-                         .arg(fileName, QString::fromUtf8(lxw_strerror(rc)));
+            *error = e.Message();
         return false;
     }
     return true;
@@ -343,11 +388,9 @@ bool ExportRtf(TReportLayout &layout, const QString &fileName, QString *error)
             rtf += QStringLiteral("\\page\n");
     }
     rtf += u'}';
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf.toLatin1()) < 0) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1: %2").arg(fileName, file.errorString());
+    TOutputFile out(fileName);
+    if (!out.Open(error))
         return false;
-    }
-    return true;
+    out.Device()->write(rtf.toLatin1());
+    return out.Finish(error);
 }

@@ -1,13 +1,14 @@
 #include "shell/Compaction.h"
 
+#include "data/FileUseLock.h"
+#include "data/SafeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-
-#include <filesystem>
 
 namespace {
 // Runs one statement on its own connection to a file; false with the provider's text.
@@ -43,8 +44,12 @@ bool CompactDatabaseFile(const QString &file, QString *error)
             *error = QStringLiteral("文件 %1 不存在").arg(file);
         return false;
     }
-    const QString temp = file + QStringLiteral(".compact.tmp");
-    QFile::remove(temp);
+    // Another program or the console tool still connected would go on writing into the file
+    // that the rename takes away: leave the file as it is while anyone else uses it.
+    TFileUseLock lock(file);
+    if (!lock.TryLockExclusive(error))
+        return false;
+    const QString temp = TempFileBeside(file);
     QString quoted = temp;
     quoted.replace(u'\'', QStringLiteral("''"));
     QString check;
@@ -56,15 +61,7 @@ bool CompactDatabaseFile(const QString &file, QString *error)
         QFile::remove(temp);
         return false;
     }
-    // One rename: the data file is either the old one or the whole compacted copy.
-    std::error_code code;
-    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
-                            std::filesystem::path(file.toStdU16String()), code);
-    if (code) {
-        if (error)
-            *error = QString::fromStdString(code.message());
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    // One rename after the copy is on disk: the data file is either the old one or the whole
+    // compacted copy, also after a power cut.
+    return ReplaceFile(temp, file, error);
 }

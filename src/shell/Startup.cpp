@@ -17,6 +17,28 @@
 
 #include <QApplication>
 
+namespace {
+// A window that shows while the splash is up (the connection's error box, the connection
+// dialog, the login) closes the splash first: behind a splash that stays on top such a
+// dialog would be out of sight and the program would look hung.
+class TSplashCloser : public QObject
+{
+public:
+    explicit TSplashCloser(QWidget *splash) : m_splash(splash) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_splash && watched != m_splash
+            && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            m_splash->close();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_splash;
+};
+} // namespace
+
 TStartup::TStartup(const QStringList &arguments) : m_arguments(arguments)
 {
     Connect = [] { return ConnectDatabase(); };
@@ -32,8 +54,20 @@ TStartup::TStartup(const QStringList &arguments) : m_arguments(arguments)
 
 TStartup::~TStartup()
 {
+    m_splashCloser.reset();
     delete m_splash;
     delete m_main;
+}
+
+TSplashFrm *TStartup::Splash() const
+{
+    return m_splash && m_splash->isVisible() ? m_splash.data() : nullptr;
+}
+
+void TStartup::Hint(const QString &text)
+{
+    if (TSplashFrm *splash = Splash())
+        splash->ShowHint(text);
 }
 
 bool TStartup::Start()
@@ -46,11 +80,14 @@ bool TStartup::Start()
 
     m_splash = new TSplashFrm;
     m_splash->show();
-    m_splash->ShowHint(QStringLiteral("正在连接数据库,请稍候..."));
+    m_splashCloser = std::make_unique<TSplashCloser>(m_splash);
+    qApp->installEventFilter(m_splashCloser.get());
+    Hint(QStringLiteral("正在连接数据库,请稍候..."));
     Step(QStringLiteral("splash"));
     if (!Connect()) {
         Step(QStringLiteral("cancelled"));
-        m_splash->close();
+        if (m_splash)
+            m_splash->close();
         return false;
     }
     Step(QStringLiteral("connected"));
@@ -61,16 +98,16 @@ bool TStartup::Start()
         return false;
     }
 
-    m_splash->ShowHint(QStringLiteral("正在创建公共对象,请稍候..."));
+    Hint(QStringLiteral("正在创建公共对象,请稍候..."));
     LoadSettings();
-    m_splash->ShowHint();
+    Hint();
     Step(QStringLiteral("settings"));
 
     if (auto *app = qobject_cast<TPubApplication *>(qApp))
         app->SetHandlerActive(true);
     Step(QStringLiteral("errorhandler"));
 
-    m_splash->ShowHint(QStringLiteral("正在创建主程序,请稍候..."));
+    Hint(QStringLiteral("正在创建主程序,请稍候..."));
     m_main = new TmainBuFrm;
     m_main->setAttribute(Qt::WA_DeleteOnClose);
     m_main->Arguments = m_arguments;
@@ -78,7 +115,9 @@ bool TStartup::Start()
     m_main->LoginWithHook = LoginWith;
     m_main->AfterClose = [this] { Shutdown(); };
     Step(QStringLiteral("mainform"));
-    m_splash->close();
+    m_splashCloser.reset();
+    if (m_splash)
+        m_splash->close();
 
     if (!m_main->DoLogin(true)) {
         Step(QStringLiteral("nologin"));

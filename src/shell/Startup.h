@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TmainBuFrm;
@@ -37,11 +38,15 @@ public:
     void Shutdown();
 
     TmainBuFrm *MainForm() const;
+    // The splash while it is up; it closes before any other window of the start-up shows.
+    TSplashFrm *Splash() const;
     QStringList Steps;
 
 private:
     void Step(const QString &name) { Steps << name; }
+    void Hint(const QString &text = QString());
     QStringList m_arguments;
     QPointer<TmainBuFrm> m_main;
     QPointer<TSplashFrm> m_splash;
+    std::unique_ptr<QObject> m_splashCloser;
 };

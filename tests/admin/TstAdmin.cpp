@@ -2,6 +2,7 @@
 
 #include "config/Operator.h"
 #include "data/RecordSet.h"
+#include "data/Rights.h"
 #include "data/Schema.h"
 #include "data/Utils.h"
 #include "demo/DemoData.h"
@@ -79,15 +80,23 @@ const QStringList SupplierCaptions = {
     "信誉评价"};
 } // namespace
 
-TstAdmin::TRun TstAdmin::Admin(const QString &connection, const QStringList &args) const
+TstAdmin::TRun TstAdmin::Run(const QStringList &args, const QByteArray &input) const
 {
     QProcess p;
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/openbuy-admin"),
-            QStringList{QStringLiteral("--connection=") + connection} + args);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/openbuy-admin"), args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(600000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+TstAdmin::TRun TstAdmin::Admin(const QString &connection, const QStringList &args) const
+{
+    // As sa of a new database: an empty password.
+    return Run(QStringList{QStringLiteral("--connection=") + connection,
+                           QStringLiteral("--user=sa"), QStringLiteral("--password=")} + args);
 }
 
 void TstAdmin::ConnectTo(const QString &connection)
@@ -362,6 +371,118 @@ void TstAdmin::exportGoodsUsesLabels()
         stored.insert(n);
     for (int i = 1; i < lines.size(); ++i)
         QVERIFY(stored.contains(lines[i].value(name)));
+}
+
+void TstAdmin::loginAndRights_data()
+{
+    QTest::addColumn<QStringList>("login");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QStringList exportSuppliers = {"export", "--list", "suppliers", "--format", "csv",
+                                         "--out", "x.csv"};
+    const QStringList exportGoods = {"export", "--list", "goods", "--format", "csv",
+                                     "--out", "x.csv"};
+    const QStringList print = {"print", "--kind", "1", "--id", "1", "--pdf", "x.pdf"};
+    const QStringList clerk = {"--user", "clerk", "--password", "Qi-7 密"};
+    QTest::newRow("nobody, no terminal") << QStringList() << exportSuppliers << 1
+        << "这个命令要以操作员身份登录";
+    QTest::newRow("no password, no terminal") << QStringList{"--user=sa"} << exportSuppliers
+        << 1 << "这个命令要以操作员身份登录";
+    QTest::newRow("wrong password") << QStringList{"--user", "clerk", "--password", "qi-7 密"}
+        << exportSuppliers << 1 << "登陆名或密码不对: clerk";
+    QTest::newRow("unknown login") << QStringList{"--user=nobody", "--password="}
+        << exportSuppliers << 1 << "登陆名或密码不对: nobody";
+    QTest::newRow("export and list rights") << clerk << exportSuppliers << 0 << "";
+    QTest::newRow("no right to the list") << clerk << exportGoods << 1
+        << "对不起,您没有该功能的操作权限,请与管理员联系(1014).";
+    QTest::newRow("no right to print") << clerk << print << 1
+        << "对不起,您没有该功能的操作权限,请与管理员联系(10002).";
+    QTest::newRow("demo only for sa") << clerk << QStringList{"demo"} << 1
+        << "只有系统用户(sa)才能执行此操作.";
+    QTest::newRow("password from standard input") << QStringList{"--user=clerk", "--password=-"}
+        << exportSuppliers << 0 << "";
+    QTest::newRow("check needs no login") << QStringList() << QStringList{"check"} << 0 << "";
+}
+
+void TstAdmin::loginAndRights()
+{
+    QFETCH(QStringList, login);
+    QFETCH(QStringList, command);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    if (!OperatorExists(QStringLiteral("clerk"))) {
+        ROperator clerk;
+        clerk.LoginId = QStringLiteral("clerk");
+        clerk.NewPassword = QStringLiteral("Qi-7 密");
+        clerk.Rights = RightsText({Rights::DataExport, Rights::Suppliers});
+        QString error;
+        QVERIFY2(AddOperator(clerk, &error), qPrintable(error));
+    }
+    QTemporaryDir dir;
+    for (QString &a : command)
+        if (a.startsWith(QLatin1String("x.")))
+            a = dir.filePath(a);
+    const TRun run = Run(QStringList{QStringLiteral("--connection=") + m_demo} + login + command,
+                         "Qi-7 密\n");
+    QVERIFY2(run.ExitCode == exitCode, qPrintable(run.Out + run.Err));
+    QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
+    if (exitCode != 0)
+        QVERIFY(QDir(dir.path()).isEmpty());        // refused before anything is written
+}
+
+void TstAdmin::helpNamesTheRights()
+{
+    const TRun run = Run({QStringLiteral("--help")});
+    QCOMPARE(run.ExitCode, 0);
+    for (const char *text : {"--user", "--password", "打印 (10002)", "数据导出 (10004)",
+                             "供应商资料设置 (1010)", "只有系统用户 sa", "不需登录"})
+        QVERIFY2(run.Out.contains(QString::fromUtf8(text)), text);
+}
+
+void TstAdmin::checkFindsDamage()
+{
+    const TRun healthy = Admin(m_demo, {QStringLiteral("check")});
+    QVERIFY2(healthy.ExitCode == 0, qPrintable(healthy.Out + healthy.Err));
+    QVERIFY(healthy.Out.contains(QStringLiteral("完整性检查通过")));
+
+    // Every table is there, but the engine's own check finds the damage.
+    TTestDatabase damagedDb;
+    TDatabase db;
+    damagedDb.CreateFull(db);
+    db.ExecCommand(QStringLiteral("create table scratch(a integer, b varchar(100))"));
+    db.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        db.ExecSQL(QStringLiteral("insert into scratch(a, b) values(:A, :B)"),
+                   {DBParam(QStringLiteral("A"), i % 1000),
+                    DBParam(QStringLiteral("B"), QStringLiteral("备注 %1").arg(i).repeated(4))});
+    db.CommitTrans();
+    QString expected;
+    if (TTestDatabase::IsPostgres()) {
+        // A unique index built beside the work and failed on duplicates stays, unusable.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.ExecCommand(QStringLiteral(
+            "create unique index concurrently scratch_a on scratch(a)")));
+        expected = QStringLiteral("损坏: 索引 scratch_a 无效");
+        db.SetConnected(false);
+    } else {
+        db.ExecCommand(QStringLiteral("create index scratch_b on scratch(b)"));
+        const QString file = db.DataSource();
+        db.SetConnected(false);
+        // Pages of the last table, overwritten as a failing disk would.
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        for (qint64 page = f.size() / 4096 - 40; page < f.size() / 4096 - 30; page += 3) {
+            f.seek(page * 4096);
+            f.write(QByteArray(300, '\xff'));
+        }
+        f.close();
+        expected = QStringLiteral("损坏: ");
+    }
+    const TRun run = Admin(damagedDb.ConnectionString(), {QStringLiteral("check")});
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.Out.contains(expected), qPrintable(run.Out + run.Err));
+    QVERIFY2(run.Out.contains(QStringLiteral("数据库已损坏")), qPrintable(run.Out));
+    QVERIFY(!run.Out.contains(QStringLiteral("数据库完整")));
 }
 
 void TstAdmin::badArguments_data()

@@ -23,6 +23,10 @@ private slots:
     void exportSuppliers_data();
     void exportSuppliers();
     void exportGoodsUsesLabels();
+    void loginAndRights_data();
+    void loginAndRights();
+    void helpNamesTheRights();
+    void checkFindsDamage();
     void badArguments_data();
     void badArguments();
 
@@ -33,6 +37,8 @@ private:
         QString Out;
         QString Err;
     };
+    TRun Run(const QStringList &args, const QByteArray &input = QByteArray()) const;
+    // The tool on that database, logged in as sa.
     TRun Admin(const QString &connection, const QStringList &args) const;
     // A new, empty database (no tables) filled by "demo"; its connection string.
     QString NewDemoDatabase(const QStringList &extra = {});

@@ -2,6 +2,7 @@
 
 #include "ConfigSandbox.h"
 #include "config/Configer.h"
+#include "data/ConnectionString.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,7 +137,46 @@ void TstConfiger::SavedTextsSurviveTheFile()
     QCOMPARE(reread.jetfile, text);
     QCOMPARE(reread.jetPw, text);
     QCOMPARE(reread.mssqlUser, text);
-    QCOMPARE(reread.GetConnectionString(), QStringLiteral("Provider=SQLite;Data Source=") + text);
+    const QString connection = reread.GetConnectionString();
+    QCOMPARE(ConnectionStringProperty(connection, QStringLiteral("Data Source")), text);
+    QCOMPARE(ConnectionStringProperty(connection, QStringLiteral("Provider")),
+             QStringLiteral("SQLite"));
+}
+
+void TstConfiger::ServerConnectionKeepsEveryValue_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("database");
+    // Each of these once gave "invalid port number: 0" or a password cut at the ';'.
+    QTest::newRow("names holding port") << "support" << "Passport9" << "reports";
+    QTest::newRow("password with ; and quote") << "buyer" << "a;b\"c" << "采购";
+    QTest::newRow("quotes and blanks") << " sp " << "'x'" << "db;1";
+}
+
+void TstConfiger::ServerConnectionKeepsEveryValue()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, database);
+    TConfigSandbox sandbox;
+    TConfiger c;
+    c.providerIdx = 0;
+    c.mssqlServer = QStringLiteral("db1");
+    c.mssqlPort = 6543;
+    c.mssqlUser = user;
+    c.mssqlPw = password;
+    c.mssqlDb = database;
+    c.Save();
+    const QString connection = TConfiger().GetConnectionString();
+    const auto part = [&](const char *name) {
+        return ConnectionStringProperty(connection, QLatin1String(name));
+    };
+    QCOMPARE(part("Port"), QStringLiteral("6543"));
+    QCOMPARE(part("User ID"), user);
+    QCOMPARE(part("Password"), password);
+    QCOMPARE(part("Initial Catalog"), database);
+    QCOMPARE(part("Data Source"), QStringLiteral("db1"));
 }
 
 void TstConfiger::SaveWritesBooleansAsDigitsAndHidesSecrets()

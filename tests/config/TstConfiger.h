@@ -15,6 +15,8 @@ private slots:
     void SavedTextsSurviveTheFile_data();
     void SavedTextsSurviveTheFile();
     void SaveWritesBooleansAsDigitsAndHidesSecrets();
+    void ServerConnectionKeepsEveryValue_data();
+    void ServerConnectionKeepsEveryValue();
     void SaveBuildsConnectionString_data();
     void SaveBuildsConnectionString();
     void OtherProviderUsesStoredString();

@@ -4,6 +4,7 @@
 #include "ModalScript.h"
 #include "config/Configer.h"
 #include "config/Operator.h"
+#include "config/PasswordHash.h"
 #include "config/ui/LoginFrm.h"
 #include "config/ui/PasswordChangerFrm.h"
 #include "support/TestSupport.h"
@@ -128,7 +129,8 @@ void TstLoginFrm::login()
     QVERIFY(LoginDialog());
     QCOMPARE(script.StepsDone(), 1);
     QCOMPARE(TheOperator().LoginId, login);
-    QCOMPARE(TheOperator().Password, password);
+    QVERIFY(TheOperator().CheckPassword(password));
+    QVERIFY(IsPasswordHash(TheOperator().Password));   // sa's delivered empty one included
     QCOMPARE(TConfiger::LastLoginId(), login);
     QVERIFY(messages->Messages.isEmpty());
 
@@ -241,9 +243,10 @@ void TstLoginFrm::changePassword()
     for (const auto &m : shown->Messages)
         texts << m.text.trimmed();
     QCOMPARE(texts, messages);
-    QCOMPARE(TheOperator().Password, stored);
+    QVERIFY(TheOperator().CheckPassword(stored));
     TOperator reloaded;
     reloaded.Load("li");
-    QCOMPARE(reloaded.Password, stored);
+    QVERIFY(reloaded.CheckPassword(stored));
+    QVERIFY(IsPasswordHash(reloaded.Password));
     TheOperator().Clear();
 }

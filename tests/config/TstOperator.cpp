@@ -1,6 +1,8 @@
 #include "TstOperator.h"
 
 #include "config/Operator.h"
+#include "config/PasswordHash.h"
+#include "data/RecordSet.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -92,14 +94,86 @@ void TstOperator::saveAddDelete()
     TOperator sa;
     sa.Load("sa");
     QVERIFY(sa.CheckPassword(""));
-    op.Password = "1";
+    op.NewPassword = "1";
     op.EmployeeId = 3;
+    QVERIFY(SaveOperator(op));
+    // Saved again without a new password: the stored one stays.
+    op.NewPassword.reset();
+    op.Password = "ignored";
     QVERIFY(SaveOperator(op));
     const ROperators list = ReadOperators();
     QCOMPARE(list.size(), 1);                  // sa is never listed
-    QCOMPARE(list[0].Password, QStringLiteral("1"));
+    QVERIFY(IsPasswordHash(list[0].Password));  // never written in clear text
+    QVERIFY(PasswordMatches(list[0].Password, "1"));
     QCOMPARE(list[0].EmployeeId.toInt(), 3);
     QVERIFY(DeleteOperator("wang"));
     QVERIFY(!DeleteOperator("wang"));
     QCOMPARE(OfferedRights().size(), 45);
+}
+
+void TstOperator::passwordHashes_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("plain") << "Geheim-9";
+    QTest::newRow("empty") << "";
+    QTest::newRow("chinese and blanks") << " 采购 密码 ";
+    QTest::newRow("looks like a hash") << "P2$1000$x$y";
+    QTest::newRow("fifty characters") << QString(50, u'密');
+}
+
+void TstOperator::passwordHashes()
+{
+    QFETCH(QString, password);
+    const QString hash = HashPassword(password);
+    QVERIFY(hash.size() <= 50);                 // the column of existing databases
+    QVERIFY(IsPasswordHash(hash));
+    QVERIFY(PasswordMatches(hash, password));
+    QVERIFY(!PasswordMatches(hash, password + "x"));
+    QVERIFY(HashPassword(password) != HashPassword(password));     // salted
+    // A clear-text row of an older database is compared as it stands.
+    QVERIFY(!IsPasswordHash(password));
+    QVERIFY(PasswordMatches(password, password));
+    QVERIFY(!PasswordMatches(password, password + "x"));
+}
+
+void TstOperator::programHashesSlowly()
+{
+    const int saved = PasswordIterations();
+    SetPasswordIterations(0);                   // the count the program gives new hashes
+    const QString hash = HashPassword("Geheim-9");
+    SetPasswordIterations(saved);
+    QVERIFY2(hash.startsWith("P2$100000$"), qPrintable(hash));
+    QCOMPARE(hash.size(), 49);
+    QVERIFY(PasswordMatches(hash, "Geheim-9"));
+}
+
+void TstOperator::clearTextRowIsHashedAtLogin()
+{
+    // Rows written before passwords were hashed: they log in, once in clear text.
+    TheDatabase().ExecSQL("insert into [operator](LoginId, [Password], Rights) "
+                          "values('old', 'Klar-1', ',1014,')");
+    TOperator op;
+    QVERIFY(!CheckLogin("old", "klar-1", &op));
+    TRecordSet row;
+    const auto stored = [&] {
+        row.OpenSQL("select [Password] from [operator] where LoginId='old'");
+        return row.DataSet()->Field(0)->AsString();
+    };
+    QCOMPARE(stored(), QStringLiteral("Klar-1"));      // a failed login changes nothing
+    QVERIFY(CheckLogin("old", "Klar-1", &op));
+    QCOMPARE(op.LoginId, QStringLiteral("old"));
+    QVERIFY(RightsContain(op.Rights, 1014));
+    QVERIFY(IsPasswordHash(stored()));
+    QCOMPARE(op.Password, stored());
+    QVERIFY(CheckLogin("old", "Klar-1", nullptr));
+    QVERIFY(!CheckLogin("old", "Klar-1x", nullptr));
+    // A hash of fewer iterations than now used is stored again at the next login.
+    const int saved = PasswordIterations();
+    SetPasswordIterations(10);
+    SetPassword(op, "Neu-2");
+    QVERIFY(stored().startsWith("P2$10$"));
+    SetPasswordIterations(saved);
+    QVERIFY(CheckLogin("old", "Neu-2", nullptr));
+    QVERIFY2(stored().startsWith(QStringLiteral("P2$%1$").arg(saved)), qPrintable(stored()));
+    QVERIFY(DeleteOperator("old"));
 }

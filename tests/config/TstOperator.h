@@ -14,4 +14,8 @@ private slots:
     void refusalAborts();
     void loginAndPassword();
     void saveAddDelete();
+    void passwordHashes_data();
+    void passwordHashes();
+    void programHashesSlowly();
+    void clearTextRowIsHashedAtLogin();
 };

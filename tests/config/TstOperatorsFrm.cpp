@@ -2,6 +2,7 @@
 
 #include "ModalScript.h"
 #include "config/Operator.h"
+#include "config/PasswordHash.h"
 #include "config/ui/OperatorEditorFrm.h"
 #include "config/ui/OperatorsFrm.h"
 #include "shell/base/Mall.h"
@@ -265,7 +266,8 @@ void TstOperatorsFrm::windowAddsOperator()
     QVERIFY(item);
     QCOMPARE(TOperatorsFrm::OperatorOf(item).Rights, QStringLiteral(",1014,,1017,"));
     const ROperator stored = Stored("wang");
-    QCOMPARE(stored.Password, QStringLiteral("pw9"));
+    QVERIFY(IsPasswordHash(stored.Password));
+    QVERIFY(PasswordMatches(stored.Password, "pw9"));
     QCOMPARE(stored.Rights, QStringLiteral(",1014,,1017,"));
     QCOMPARE(stored.EmployeeId.toInt(), 1);
     QVERIFY(messages->Messages.isEmpty());
@@ -328,8 +330,10 @@ void TstOperatorsFrm::windowChangesOperator()
         auto *editor = qobject_cast<TOperatorEditorFrm *>(dialog);
         QVERIFY(editor->Editing());
         QVERIFY(!editor->edtUserId1->isEnabled());
-        QCOMPARE(editor->edtPassword1->text(), QStringLiteral("Li-1"));
-        QCOMPARE(editor->edtPassword2->text(), QStringLiteral("Li-1"));
+        // Only the hash is stored: the fields hold a stand-in, never the password.
+        QVERIFY(!editor->edtPassword1->text().isEmpty());
+        QVERIFY(editor->edtPassword1->text() != QStringLiteral("Li-1"));
+        QCOMPARE(editor->edtPassword2->text(), editor->edtPassword1->text());
         Type(editor->edtNote1, "buyer");
         Type(editor->edtPassword1, "");     // both emptied: an empty password
         Type(editor->edtPassword2, "");
@@ -347,8 +351,21 @@ void TstOperatorsFrm::windowChangesOperator()
     const ROperator stored = Stored("li");
     QCOMPARE(stored.Rights, QStringLiteral(",1012,,1008,"));
     QCOMPARE(stored.Note, QStringLiteral("buyer"));
-    QCOMPARE(stored.Password, QString());
+    QVERIFY(IsPasswordHash(stored.Password));
+    QVERIFY(PasswordMatches(stored.Password, QString()));
     QCOMPARE(frm.ListView1->count(), 2);
+    // Changed again without touching the password: the stored one stays.
+    TModalScript again({[](QWidget *dialog) {
+        auto *editor = qobject_cast<TOperatorEditorFrm *>(dialog);
+        Tick(editor->CheckListBox1, 1017, true);
+        QTest::mouseClick(editor->btnOk1, Qt::LeftButton);
+    }});
+    SetPassword(TOperator{"li"}, "Li-2");
+    frm.ListView1->setCurrentItem(ItemOf(frm.ListView1, "li"));
+    QTest::mouseClick(frm.btnProperty, Qt::LeftButton);
+    QCOMPARE(again.StepsDone(), 1);
+    QCOMPARE(Stored("li").Rights, QStringLiteral(",1012,,1017,,1008,"));
+    QVERIFY(PasswordMatches(Stored("li").Password, "Li-2"));
     QVERIFY(messages->Messages.isEmpty());
 }
 

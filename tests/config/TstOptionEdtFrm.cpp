@@ -282,15 +282,16 @@ void TstOptionEdtFrm::registeredWindows()
     TScriptedMessageScope messages;
     Tmall mall;
     RegisterConfigWindows(mall);
-    for (const char *name : {"ChangePassword", "OpenOperators", "OpenOptions", "OpenCompany"})
-        QVERIFY2(mall.Has(QString::fromLatin1(name)), name);
+    namespace W = WindowIds;
+    for (TWindowId id : {W::ChangePassword, W::Operators, W::Options, W::Company})
+        QVERIFY2(mall.Has(id), qPrintable(id.Name()));
     // Without the right the window does not open: the refusal, then a silent abort.
     TheOperator().Clear();
     TheOperator().LoginId = "li";
     TheOperator().Rights = ",1012,";
-    for (const auto &[name, code] : QList<QPair<QString, int>>{
-             {"OpenOperators", 100001}, {"OpenOptions", 1008}, {"OpenCompany", 10000}}) {
-        QVERIFY_THROWS_EXCEPTION(EAbort, mall.Open(name));
+    for (const auto &[id, code] : QList<QPair<TWindowId, int>>{
+             {W::Operators, 100001}, {W::Options, 1008}, {W::Company, 10000}}) {
+        QVERIFY_THROWS_EXCEPTION(EAbort, mall.Open(id));
         QVERIFY(messages->LastText().contains(QStringLiteral("(%1).").arg(code)));
     }
     // The company dialog at start-up: only for an empty record and an operator with 10000.

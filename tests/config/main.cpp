@@ -9,8 +9,18 @@
 #include "TstSettings.h"
 #include "support/TestSupport.h"
 
+#include "config/PasswordHash.h"
+
 #include <QApplication>
 
-OPENBUY_TEST_MAIN(new TstConfiger, new TstQamLookup, new TstDBConfigFrm, new TstConnectDatabase,
-                  new TstOperator, new TstSettings, new TstLoginFrm, new TstOperatorsFrm,
-                  new TstOptionEdtFrm)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // Many logins here: hashes of few iterations keep them quick (TstOperator checks the
+    // real count).
+    SetPasswordIterations(1000);
+    return RunTestObjects(argc, argv, {new TstConfiger, new TstQamLookup, new TstDBConfigFrm,
+                                       new TstConnectDatabase,
+                                       new TstOperator, new TstSettings, new TstLoginFrm,
+                                       new TstOperatorsFrm, new TstOptionEdtFrm});
+}

@@ -7,6 +7,8 @@
 #include "data/Schema.h"
 #include "data/Transaction.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 // Statements as the documents write them, run on the dialect under test.
@@ -231,6 +233,102 @@ private slots:
             : "Provider=SQLite;Data Source=/nonexistent/openbuy.db";
         QVERIFY(!other.Connect(bad));
         QVERIFY(messages->LastText().startsWith("\r\n连接时失败,提示如下:\r\n"));
+    }
+
+    void awkwardConnectionValuesConnect()
+    {
+        // A login "support", a password with ';' and a file named "re;ports": each once broke
+        // the port or the file name taken from the connection string.
+        TConnectionPairs pairs = ParseConnectionString(m_db.ConnectionString());
+        const auto set = [&](const QString &name, const QString &value) {
+            for (auto &p : pairs)
+                if (p.first == name)
+                    p.second = value;
+        };
+        QTemporaryDir dir;
+        if (TTestDatabase::IsPostgres()) {
+            Db().ExecCommand("do $$ begin if not exists (select 1 from pg_roles "
+                             "where rolname='support') then create role support login; "
+                             "end if; end $$");
+            set("User ID", "support");
+            set("Password", "Pass;port9\"");
+        } else {
+            const QString file = dir.filePath("re;ports Port=7.db");
+            QVERIFY(QFile::copy(Db().DataSource(), file));
+            set("Data Source", file);
+        }
+        TDatabase other;
+        QString error;
+        QVERIFY2(other.TryConnect(JoinConnectionString(pairs), &error), qPrintable(error));
+        TRecordSet rows(other);
+        if (TTestDatabase::IsPostgres()) {
+            rows.OpenSQL("select current_user");
+            QCOMPARE(rows.DataSet()->Field(0)->AsString(), QStringLiteral("support"));
+        } else {
+            QCOMPARE(rows.OpenSQL("select Id from buy where Id=1"), 1);
+        }
+    }
+
+    void lostConnectionIsReestablished()
+    {
+        if (!TTestDatabase::IsPostgres())
+            QSKIP("only the server connection can be lost; a file stays open");
+        TScriptedMessageScope messages;
+        TDatabase db;
+        QVERIFY(db.TryConnect(m_db.ConnectionString(), nullptr));
+        const QString update = "update buy set [Note]=:Note where Id=:Id";
+        const auto save = [&](const QString &note) {
+            db.BeginTrans();
+            QCOMPARE(db.ExecSQL(update, {DBParam("Note", note), DBParam("Id", 2)}), 1);
+            db.CommitTrans();
+        };
+        TRecordSet read(db);
+        const auto note = [&] {
+            read.OpenSQL("select [Note] from buy where Id=:Id", {DBParam("Id", 2)});
+            return read.DataSet()->Field(0)->AsString();
+        };
+        // The backend of that connection ends as a server restart ends it.
+        const auto kill = [&] {
+            TRecordSet pid(db);
+            pid.OpenSQL("select pg_backend_pid()");
+            Db().ExecCommand("select pg_terminate_backend(:Pid, 10000)",
+                             {DBParam("Pid", pid.DataSet()->Field(0)->AsInteger())});
+        };
+        const QString before = note();
+        save("a");                  // both statements are prepared on the first connection
+        QCOMPARE(note(), QStringLiteral("a"));
+
+        // Lost while idle: the next save starts on a new connection after one message.
+        kill();
+        save("b");
+        QCOMPARE(messages->Messages.size(), 1);
+        QCOMPARE(messages->LastText(),
+                 QStringLiteral("\r\n与数据库服务器的连接中断过, 已经重新连接.\t"));
+        QCOMPARE(note(), QStringLiteral("b"));
+
+        // Lost in the middle of a save: refused with a clear text, nothing half saved.
+        db.BeginTrans();
+        QCOMPARE(db.ExecSQL(update, {DBParam("Note", "c"), DBParam("Id", 2)}), 1);
+        kill();
+        try {
+            db.ExecSQL(update, {DBParam("Note", "d"), DBParam("Id", 2)});
+            QFAIL("a statement on a lost connection succeeded");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().startsWith("与数据库服务器的连接中断过, 已经重新连接, "
+                                            "但刚才的操作没有完成"), qPrintable(e.Message()));
+        }
+        QVERIFY(!db.InTransaction());
+        db.RollbackTrans();
+        QCOMPARE(note(), QStringLiteral("b"));
+        save("e");
+        QCOMPARE(note(), QStringLiteral("e"));
+
+        // Lost before a read: the read is answered.
+        kill();
+        messages->Reset();
+        QCOMPARE(note(), QStringLiteral("e"));
+        QCOMPARE(messages->Messages.size(), 1);
+        save(before);
     }
 
     void concurrentSaveWithSameIdRollsBack()

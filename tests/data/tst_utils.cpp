@@ -57,6 +57,20 @@ private slots:
         QTest::newRow("middle pair") << "Provider=PostgreSQL;Data Source=db1;Port=5433"
                                      << "Data Source" << "db1";
         QTest::newRow("missing") << "Provider=SQLite" << "Data Source" << "";
+        // Names match whole: none of these values or names is the port.
+        const QString server = "Provider=PostgreSQL;User ID=support;Password=Passport9;"
+                               "Initial Catalog=reports;Data Source=db1;Port=5433";
+        QTest::newRow("login holds port") << server << "Port" << "5433";
+        QTest::newRow("password holds port") << server << "Password" << "Passport9";
+        QTest::newRow("catalog holds port") << server << "Initial Catalog" << "reports";
+        QTest::newRow("name case and blanks") << " port = 5433 ;Provider=x" << "Port" << "5433";
+        QTest::newRow("no port") << "User ID=support;Password=Passport9" << "Port" << "";
+        QTest::newRow("quoted ;") << "Password=\"a;b\"\"c\";Port=1" << "Password" << "a;b\"c";
+        QTest::newRow("single quoted") << "Password='x\"y;z';Port=1" << "Password" << "x\"y;z";
+        QTest::newRow("quoted blanks") << "Password=\" p \";Port=1" << "Password" << " p ";
+        QTest::newRow("quoted then port") << "Password=\"a;b\";Port=1" << "Port" << "1";
+        QTest::newRow("value with =") << "Password=a=b;Port=1" << "Password" << "a=b";
+        QTest::newRow("unclosed quote") << "Password=\"a;b" << "Password" << "a;b";
     }
     void connectionProperties()
     {
@@ -64,6 +78,27 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, value);
         QCOMPARE(ConnectionStringProperty(connection, name), value);
+    }
+
+    void connectionValuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        for (const char *v : {"plain", "a;b", "\"quoted\"", "'single'", " outer ", "x\"y;z'",
+                              "", "=;=", "反;斜\\杠"})
+            QTest::newRow(v) << QString::fromUtf8(v);
+    }
+    void connectionValuesRoundTrip()
+    {
+        QFETCH(QString, value);
+        const QString text = JoinConnectionString(
+            {{"Provider", "PostgreSQL"}, {"Password", value}, {"Port", "5433"}});
+        QCOMPARE(ConnectionStringProperty(text, "Password"), value);
+        QCOMPARE(ConnectionStringProperty(text, "Port"), QStringLiteral("5433"));
+        QCOMPARE(ConnectionStringProperty(text, "Provider"), QStringLiteral("PostgreSQL"));
+        // A value that needs no quotes is written as today's files hold it.
+        if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'')
+            && value.trimmed() == value)
+            QVERIFY(text.contains("Password=" + value + ";"));
     }
 
     void dateLiteralsDropTime()

@@ -6,15 +6,43 @@
 #include "grids/GridLayout.h"
 #include "data/RecordSet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 Q_DECLARE_METATYPE(RLayoutColumns)
 
 namespace {
+// A disk that is full after so many bytes: writes beyond the limit fail as on a full disk
+// (EFBIG instead of ENOSPC), for this process only and until the object goes.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    sighandler_t m_handler = nullptr;
+};
+
 RLayoutColumns Defaults()
 {
     return {{"Code", true, 60}, {"Name", true, 120}, {"Qty", true, 70}, {"Note", true, 200}};
@@ -137,9 +165,11 @@ private slots:
                                     path, separator, enc), 4);
         QCOMPARE(ds.RecNo(), 3);            // back on its row
         const QString s = separator;
+        // A comma in a comma-separated value is quoted, or the line gets a column too many.
+        const QString bolt = separator == u',' ? "\"螺栓, M8\"" : "螺栓, M8";
         const QString expected =
             "代码" + s + "名称" + s + "金额" + s + "日期" + s + "\r\n"
-            "A02" + s + "螺栓, M8" + s + "25.5" + s + "2026-12-01" + s + "\r\n"
+            "A02" + s + bolt + s + "25.5" + s + "2026-12-01" + s + "\r\n"
             "A01" + s + "垫片" + s + "1234" + s + "2026-12-02" + s + "\r\n"
             "B01" + s + "螺栓 M10" + s + s + "2026-12-03" + s + "\r\n"
             "A01" + s + "轴承" + s + "80" + s + s + "\r\n";
@@ -148,6 +178,103 @@ private slots:
         const auto other = enc == TExportEncoding::Utf8 ? TExportEncoding::Gb18030
                                                         : TExportEncoding::Utf8;
         QVERIFY(ReadText(path, other) != expected);
+    }
+
+    void delimitedValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("txt");
+        QTest::newRow("plain") << "螺栓 M8" << "螺栓 M8" << "螺栓 M8";
+        QTest::newRow("comma") << "螺栓, M8" << "\"螺栓, M8\"" << "螺栓, M8";
+        QTest::newRow("inch quote") << "12\" 管" << "\"12\"\" 管\"" << "12\" 管";
+        QTest::newRow("leading quote") << "\"A\"级" << "\"\"\"A\"\"级\"" << "\"\"\"A\"\"级\"";
+        QTest::newRow("line break") << "多行\n备注" << "\"多行\n备注\"" << "\"多行\n备注\"";
+        QTest::newRow("tab") << "a\tb" << "a\tb" << "\"a\tb\"";
+        QTest::newRow("formula") << "=1+2" << "'=1+2" << "'=1+2";
+        QTest::newRow("formula with quotes") << "=HYPERLINK(\"x\",\"y\")"
+            << "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"" << "'=HYPERLINK(\"x\",\"y\")";
+        QTest::newRow("plus") << "+86 21 5550100" << "'+86 21 5550100" << "'+86 21 5550100";
+        QTest::newRow("minus formula") << "-2+3" << "'-2+3" << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("leading tab") << "\t=1" << "'\t=1" << "\"'\t=1\"";
+        QTest::newRow("leading CR") << "\r=1" << "\"'\r=1\"" << "\"'\r=1\"";
+        QTest::newRow("negative number") << "-12.50" << "-12.50" << "-12.50";
+        QTest::newRow("signed number") << "+3" << "+3" << "+3";
+        QTest::newRow("negative money") << "-1,234.00" << "\"-1,234.00\"" << "-1,234.00";
+    }
+    void delimitedValues()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, csv);
+        QFETCH(QString, txt);
+        QCOMPARE(DelimitedValue(value, u','), csv);
+        QCOMPARE(DelimitedValue(value, u'\t'), txt);
+    }
+
+    void negativeNumbersStayNumbers()
+    {
+        TDataSet ds;
+        QList<QVariantList> rows = SampleRows();
+        rows[0][3] = -10.0;
+        rows[0][4] = -1234.5;
+        rows[1][2] = "-垫片";
+        FillLines(ds, rows);
+        const QString path = m_dir.filePath(QStringLiteral("signs.csv"));
+        WriteDelimitedFile(ds, Columns(ds, {"Name", "Qty", "Amount"}), path, u',',
+                           TExportEncoding::Utf8, TExportText::DisplayText);
+        const QStringList lines = ReadText(path, TExportEncoding::Utf8).split("\r\n");
+        QCOMPARE(lines.value(1), QStringLiteral("\"螺栓, M8\",-10,\"-1,234.50\","));
+        QCOMPARE(lines.value(2), QStringLiteral("'-垫片,3,\"1,234.00\","));
+    }
+
+    void fullDiskLeavesNoHalfFile_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("csv") << "csv";
+        QTest::newRow("html") << "html";
+        QTest::newRow("xlsx") << "xlsx";
+    }
+    void fullDiskLeavesNoHalfFile()
+    {
+        QFETCH(QString, format);
+        TDataSet ds;
+        QList<QVariantList> rows;
+        for (int i = 0; i < 3000; ++i)
+            rows.append({i, QStringLiteral("C%1").arg(i), QStringLiteral("货品 %1").arg(i),
+                         double(i), i * 1.5, QVariant(), QStringLiteral("备注 %1").arg(i)});
+        FillLines(ds, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("list." + format);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the export of yesterday");
+        old.close();
+        const RExportColumns columns = Columns(ds, {"Code", "Name", "Qty", "Note"});
+        QString error;
+        {
+            TFileSizeLimit full(16 * 1024);
+            try {
+                if (format == u"csv")
+                    WriteDelimitedFile(ds, columns, path, u',', TExportEncoding::Utf8);
+                else if (format == u"html")
+                    WriteHtmlFile(ds, columns, path, TExportEncoding::Utf8);
+                else
+                    WriteXlsxFile(ds, columns, path);
+            } catch (const EOpenBuyError &e) {
+                error = e.Message();
+            }
+        }
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the export of yesterday"));
+        const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+        QCOMPARE(files(), QStringList("list." + format));
+        // With room on the disk the same export replaces the old file.
+        if (format == u"csv")
+            QCOMPARE(WriteDelimitedFile(ds, columns, path, u',', TExportEncoding::Utf8), 3000);
+        QCOMPARE(files(), QStringList("list." + format));
     }
 
     void html_data()

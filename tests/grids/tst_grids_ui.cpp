@@ -5,6 +5,7 @@
 #include "data/DataSetModel.h"
 #include "data/Exceptions.h"
 #include "data/RecordSet.h"
+#include "data/Utils.h"
 #include "grids/GridLayout.h"
 #include "grids/ui/BatchUpdateFrm.h"
 #include "grids/ui/BillGrid.h"
@@ -29,6 +30,7 @@
 #include <QProgressBar>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -142,6 +144,26 @@ QStringList Rows(const QTableWidget *table)
         rows << table->item(r, 0)->text() + u'/' + table->item(r, 1)->text();
     return rows;
 }
+
+// A bill grid on the sample lines, shown as the operator meets it.
+struct TShownBillGrid
+{
+    TShownBillGrid()
+    {
+        FillLines(ds, SampleRows());
+        grid.SetDataSet(&ds);
+        grid.resize(720, 220);
+        grid.show();
+    }
+    // Clicks a cell (the bill grid opens its editor there) and returns the focused widget.
+    QWidget *Click(int row, const QString &field)
+    {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(grid, row, field));
+        return QApplication::focusWidget();
+    }
+    TDataSet ds;
+    TBillGrid grid;
+};
 
 QPushButton *Button(QWidget *dialog, const QString &text)
 {
@@ -412,30 +434,68 @@ private slots:
         QCOMPARE(ds.RecNo(), 4);
     }
 
+    // 导出到Excel文档 asks where (a folder and name proposed from the window), writes the
+    // workbook and offers to open it or its folder, naming the path.
+    void exportToExcel_data()
+    {
+        QTest::addColumn<int>("pick");             // 打开文件, 打开所在文件夹, 关闭
+        QTest::addColumn<bool>("openFile");
+        QTest::addColumn<bool>("openFolder");
+        QTest::newRow("open the file") << 0 << true << false;
+        QTest::newRow("open the folder") << 1 << false << true;
+        QTest::newRow("close") << 2 << false << false;
+    }
     void exportToExcel()
     {
+        QFETCH(int, pick);
         TDataSet ds;
         FillLines(ds, SampleRows());
-        TDBGrid grid;
-        grid.SetDataSet(&ds);
-        grid.SetColumnVisible(5, false);           // 备注 not exported
-        QString opened;
-        const auto keep = TksDBGrid::OpenDocument;
-        TksDBGrid::OpenDocument = [&](const QString &path) { opened = path; return false; };
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("采购收货 - 浏览"));
+        auto *grid = new TDBGrid(&window);
+        grid->SetDataSet(&ds);
+        grid->SetColumnVisible(5, false);           // 备注 not exported
+        const QString path = m_dir.filePath(QStringLiteral("arrivals.xlsx"));
+        QString proposed;
+        QStringList opened;
+        const auto keepAsk = TksDBGrid::AskSaveFileName;
+        const auto keepOpen = TksDBGrid::OpenDocument;
+        TksDBGrid::AskSaveFileName = [&](QWidget *, const QString &, const QString &suffix,
+                                         const QString &name) {
+            proposed = name;
+            return suffix == QLatin1String("xlsx") ? path : QString();
+        };
+        TksDBGrid::OpenDocument = [&](const QString &file) { opened << file; return true; };
         TScriptedMessageScope messages;
-        grid.SaveToExcelClick();
-        TksDBGrid::OpenDocument = keep;
-        QVERIFY(opened.endsWith(".xlsx"));
-        QVERIFY(messages->LastText().contains(QDir::toNativeSeparators(opened)));
+        messages->Picks = {pick};
+        grid->SaveToExcelClick();
+        TksDBGrid::AskSaveFileName = keepAsk;
+        TksDBGrid::OpenDocument = keepOpen;
+        QCOMPARE(QFileInfo(proposed).fileName(),
+                 QStringLiteral("采购收货_%1.xlsx")
+                     .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+        QCOMPARE(messages->Messages.size(), 1);
+        QCOMPARE(messages->LastText(),
+                 QStringLiteral("导出成功, 文件已保存到:\r\n%1 [打开文件|打开所在文件夹|关闭]")
+                     .arg(QDir::toNativeSeparators(path)));
+        QStringList expected;
+        if (pick == 0)
+            expected << path;
+        if (pick == 1)
+            expected << m_dir.path();
+        QCOMPARE(opened, expected);
         QProcess reader;
-        reader.start(QStringLiteral("xlsx2csv"), {opened});
+        reader.start(QStringLiteral("xlsx2csv"), {path});
         QVERIFY(reader.waitForFinished(30000));
         const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput())
                                       .split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0).trimmed(), QStringLiteral("代码,名称,数量,金额,日期"));
         QCOMPARE(lines.value(2).trimmed(), QStringLiteral("A01,垫片,3,\"1,234.00\",2026-12-02"));
         QCOMPARE(lines.size(), 5);
-        QFile::remove(opened);
+        QFile::remove(path);
+        // The next export starts in the folder of this one.
+        QCOMPARE(QFileInfo(grid->ProposedExportPath(QStringLiteral("xlsx"))).absolutePath(),
+                 m_dir.path());
     }
 
     void exportToHtml()
@@ -447,9 +507,8 @@ private slots:
         const QString path = m_dir.filePath("grid.html");
         const auto keepAsk = TksDBGrid::AskSaveFileName;
         const auto keepOpen = TksDBGrid::OpenDocument;
-        TksDBGrid::AskSaveFileName = [&](QWidget *, const QString &, const QString &) {
-            return path;
-        };
+        TksDBGrid::AskSaveFileName = [&](QWidget *, const QString &, const QString &,
+                                         const QString &) { return path; };
         int opened = 0;
         TksDBGrid::OpenDocument = [&](const QString &) { return ++opened > 0; };
         TScriptedMessageScope messages;
@@ -556,6 +615,175 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(pass.count(), 1);
         QCOMPARE(ds.RecNo(), 4);
+    }
+
+    // A number cell takes numbers only: letters and a second point are refused as they are
+    // typed or pasted, a value beyond the field's limits with a message; the editor stays
+    // open with what it held, and later edits of other lines still reach the data set.
+    void numberEditor_data()
+    {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("text");          // what the editor holds afterwards
+        QTest::addColumn<QString>("message");
+        const QString limit = QStringLiteral("\r\n数量只能是 0 到 1000 之间的数\t");
+        QTest::newRow("letters") << 0.0 << 0.0 << "a1b2c" << "" << "12" << "";
+        QTest::newRow("one point") << 0.0 << 0.0 << "1.2.5" << "" << "1.25" << "";
+        QTest::newRow("minus without limits") << 0.0 << 0.0 << "-5" << "" << "-5" << "";
+        QTest::newRow("minus below a floor of 0") << 0.0 << 1000.0 << "-5" << "" << "5" << "";
+        QTest::newRow("typed past the limit") << 0.0 << 1000.0 << "12345" << "" << "123"
+                                              << limit;
+        QTest::newRow("pasted text") << 0.0 << 0.0 << "" << "12abc" << "" << "";
+        QTest::newRow("pasted past the limit") << 0.0 << 1000.0 << "" << "2000" << "" << limit;
+        // Without limits of its own a number stops where a double stops being exact.
+        QTest::newRow("20 digits") << 0.0 << 0.0 << "99999999999999999999" << ""
+                                   << "999999999999999"
+                                   << "\r\n数量只能是 -9007199254740991 到 9007199254740991 "
+                                      "之间的数\t";
+    }
+    void numberEditor()
+    {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TScriptedMessageScope messages;
+        TShownBillGrid shown;
+        TDataSet &ds = shown.ds;
+        TBillGrid &grid = shown.grid;
+        TField *qty = ds.FieldByName("Qty");
+        qty->MinValue = min;
+        qty->MaxValue = max;
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        shown.Click(0, "Qty");
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->clear();
+        QTest::keyClicks(editor, typed);
+        if (!pasted.isEmpty())
+            editor->insert(pasted);         // what a paste does, validator included
+        QCOMPARE(editor->text(), text);
+        QCOMPARE(messages->LastText(), message);
+        QVERIFY(grid.Editing());
+        QCOMPARE(QApplication::focusWidget(), editor);
+
+        QTest::keyClick(editor, Qt::Key_Return);
+        const QVariant stored = ds.ValueAt(0, qty->Index());
+        QCOMPARE(stored.isNull() ? QString() : QString::number(stored.toDouble(), 'g', 17),
+                 text);
+        // Another line's cell still takes what is typed into it.
+        shown.Click(2, "Qty");
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(ds.ValueAt(2, qty->Index()).toDouble(), 7.0);
+        QCOMPARE(ds.State(), TDataSetState::Browse);
+    }
+
+    // A date the field cannot read is named in a plain message; the editor keeps the text so
+    // that it can be mended, and the grid goes on working.
+    void refusedDateKeepsTheEditor()
+    {
+        TScriptedMessageScope messages;
+        TShownBillGrid shown;
+        TDataSet &ds = shown.ds;
+        TBillGrid &grid = shown.grid;
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int date = ds.FieldByName("BizDate")->Index();
+        shown.Click(1, "BizDate");
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "2026-02-30");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(messages->Messages.size(), 1);
+        QVERIFY2(messages->LastText().contains(QStringLiteral("2026-02-30")),
+                 qPrintable(messages->LastText()));
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(grid.currentIndex().column(), date);
+        QCOMPARE(ds.ValueAt(1, date).toDateTime().date(), QDate(2026, 12, 2));
+        editor->setText(QStringLiteral("2026-02-28"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(ds.ValueAt(1, date).toDateTime().date(), QDate(2026, 2, 28));
+        QCOMPARE(messages->Messages.size(), 1);
+        shown.Click(3, "Qty");
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);     // the last line
+        QCOMPARE(ds.ValueAt(3, ds.FieldByName("Qty")->Index()).toDouble(), 9.0);
+    }
+
+    // Up and Down from a cell being typed into: the line takes the value and posts (its
+    // derived values follow) before the cursor moves, and the grid's row is the data set's.
+    void arrowsPostTheTypedLine_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("qty");
+        QTest::newRow("whole") << "4" << 4.0;
+        QTest::newRow("rounded when posted") << "1.123456789" << 1.12345679;
+    }
+    void arrowsPostTheTypedLine()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, qty);
+        TShownBillGrid shown;
+        TDataSet &ds = shown.ds;
+        TBillGrid &grid = shown.grid;
+        ds.BeforePost = [](TDataSet &d) {
+            TField *q = d.FieldByName("Qty");
+            q->SetValue(RoundTo(q->AsFloat(), 8));
+            d.FieldByName("Amount")->SetValue(q->AsFloat() * 10);
+        };
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int q = ds.FieldByName("Qty")->Index();
+        const int amount = ds.FieldByName("Amount")->Index();
+        shown.Click(1, "Qty");
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(ds.RecNo(), 3);
+        QCOMPARE(grid.currentIndex().row(), 2);
+        QCOMPARE(grid.currentIndex().column(), q);
+        QCOMPARE(ds.State(), TDataSetState::Browse);
+        QCOMPARE(ds.ValueAt(1, q).toDouble(), qty);
+        QCOMPARE(ds.ValueAt(1, amount).toDouble(), qty * 10);
+
+        QTest::keyClicks(QApplication::focusWidget(), "6");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(ds.RecNo(), 2);
+        QCOMPARE(grid.currentIndex().row(), 1);
+        QCOMPARE(ds.ValueAt(2, amount).toDouble(), 60.0);
+        QCOMPARE(ds.ValueAt(1, q).toDouble(), qty);
+    }
+
+    // Enter past the last cell of the last line hands the typed value over, posts the line,
+    // and only then asks for a new line; Escape takes an edit back.
+    void lastCellAndEscape()
+    {
+        TShownBillGrid shown;
+        TDataSet &ds = shown.ds;
+        TBillGrid &grid = shown.grid;
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int note = ds.FieldByName("Note")->Index();
+        QStringList seen;
+        connect(&grid, &TksBillGrid::PassLastCell, &grid, [&] {
+            seen << ds.ValueAt(3, note).toString()
+                        + (ds.State() == TDataSetState::Browse ? "/posted" : "/editing");
+        });
+        shown.Click(3, "Note");
+        QTest::keyClicks(QApplication::focusWidget(), "last");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(seen, QStringList{"last/posted"});
+
+        const int qty = ds.FieldByName("Qty")->Index();
+        shown.Click(0, "Qty");
+        QTest::keyClicks(QApplication::focusWidget(), "99");
+        QCOMPARE(ds.State(), TDataSetState::Edit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!grid.Editing());
+        QCOMPARE(ds.State(), TDataSetState::Browse);
+        QCOMPARE(ds.ValueAt(0, qty).toDouble(), 10.0);
     }
 
     void readOnlyColours()
@@ -731,6 +959,28 @@ private slots:
         QCOMPARE(Column(ds, "Code").first(), QStringLiteral("B01"));
     }
 
+    // A hidden key without a caption is the program's, not the operator's: the sort dialog
+    // and the export offer only what carries a caption.
+    void internalKeysAreNotOffered()
+    {
+        TDataSet ds;
+        ds.AddField<TIntegerField>(QStringLiteral("ClassId"), false);
+        ds.AddField<TWideStringField>(QStringLiteral("CataCode"), false,
+                                      QStringLiteral("类别编码"));
+        ds.AddField<TWideStringField>(QStringLiteral("Name"), true, QStringLiteral("名称"));
+        ds.Open();
+        TSortFrm sort;
+        sort.Fill(&ds, true);
+        sort.SetSortString(QStringLiteral("ClassId ASC,Name DESC"));
+        QCOMPARE(sort.SortLabels(), QStringLiteral("名称 降序"));
+        QCOMPARE(sort.SortString(), QStringLiteral("Name DESC"));
+        TDataExporterFrm exporter(&ds);
+        QStringList offered;
+        for (int i = 0; i < exporter.Available()->count(); ++i)
+            offered << exporter.Available()->item(i)->text();
+        QCOMPARE(offered, QStringList({"类别编码", "名称"}));
+    }
+
     void sortDialogRowDrag_data()
     {
         QTest::addColumn<int>("from");
@@ -901,8 +1151,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
         QCOMPARE(lines.value(0), QStringLiteral("代码,名称,金额,"));
-        // The comma in a value stays as it is: that line has one column more.
-        QCOMPARE(lines.value(1), QStringLiteral("A02,螺栓, M8,25.5,"));
+        // A comma in a value is quoted: the line keeps the header's columns.
+        QCOMPARE(lines.value(1), QStringLiteral("A02,\"螺栓, M8\",25.5,"));
     }
 
     void fromGrid()

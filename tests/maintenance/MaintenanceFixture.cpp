@@ -143,8 +143,12 @@ QString CreateFirstRelease(TTestDatabase &databases)
 TRun Admin(const QString &connection, const QStringList &args)
 {
     QProcess p;
+    // The delivered sa (empty password) unless the call logs in as someone else.
+    QStringList login;
+    if (!args.join(u' ').contains(QLatin1String("--user")))
+        login = {QStringLiteral("--user=sa"), QStringLiteral("--password=")};
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/openbuy-admin"),
-            QStringList{QStringLiteral("--connection=") + connection} + args);
+            QStringList{QStringLiteral("--connection=") + connection} + login + args);
     p.waitForFinished(600000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),

@@ -165,10 +165,7 @@ void TstBackup::restoreRefusedWhileOthersConnected()
     other.ExecCommand("update supplier set Name = Name where Id = 1");
     Db().ExecCommand("insert into employee(Id, Name) values(903, '恢复前')");
     const QStringList before = AllRows(Db());
-    const bool restored = TBackup::RestoreFrom(Db(), file, &error);
-    if (!Db().IsSqlServer() && restored)
-        QSKIP("the SQLite file tells no idle user apart until the program's lock is there");
-    QVERIFY(!restored);
+    QVERIFY(!TBackup::RestoreFrom(Db(), file, &error));
     QVERIFY2(error.contains(QStringLiteral("其他")), qPrintable(error));
     QCOMPARE(AllRows(Db()), before);
     other.SetConnected(false);
@@ -181,12 +178,13 @@ void TstBackup::consoleBackupAndRestore()
     QTemporaryDir dir;
     const QString file = dir.filePath("console.bak");
     const QString connection = Db().ConnectionString();
-    const QStringList before = AllRows(Db());
     Db().SetConnected(false);
     TRun run = Admin(connection, {"backup", "--out", file});
     QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
     QVERIFY(run.Out.contains("备份操作执行成功"));
     Db().SetConnected(true);
+    // Read after the tool's login, which stores sa's password as a hash from then on.
+    const QStringList before = AllRows(Db());
     ChangeSomething();
     Db().SetConnected(false);
     run = Admin(connection, {"restore", "--from", file});

@@ -277,8 +277,8 @@ private slots:
         LoginAs(QStringLiteral("sa"));
         QString error;
         QVERIFY(!Outcome(TBuyBill2::Check(stale), error));
-        QCOMPARE(error, QStringLiteral("主表审核失败"));
-        QCOMPARE(messages->Messages.size(), 0);       // the window shows it, not the core
+        QCOMPARE(error, QString());                   // the window says it in its kind's words
+        QCOMPARE(messages->Messages.size(), 0);
         QCOMPARE(Scalar(QStringLiteral("select Checkman from buy")).toString(),
                  QStringLiteral("zhang"));
     }

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include "config/Operator.h"
+#include "config/Settings.h"
 #include "data/Database.h"
 #include "purchasing/BuyAprice.h"
 #include "purchasing/BuyBill2.h"
@@ -10,6 +11,7 @@
 #include "purchasing/BuyDetails.h"
 #include "purchasing/BuyGathering.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 // A small fixture whose every figure is worked out by hand:
@@ -53,6 +55,24 @@ private slots:
                    "values(2, 1, :Code, 10)", {DBParam("Code", m_c.Code)});
     }
     void cleanupTestCase() { TheOperator().Clear(); }
+
+    // The detail and price lists show every column they show, the goods attributes and the
+    // line's colour, size and properties included, under its Chinese caption (the labels).
+    void captionsOfTheLists()
+    {
+        LoadCommonSettings();
+        TBuyDetails details;
+        TBuyAprice aprice;
+        QCOMPARE(details.F("WareS02")->Label(), Caption(QStringLiteral("WareS02")));
+        QCOMPARE(details.F("WareColor")->Label(), Caption(QStringLiteral("WareColorLabel")));
+        QCOMPARE(aprice.WareSFld[11]->Label(), Caption(QStringLiteral("WareS12")));
+        static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+        for (TDataSet *data : {details.DataSet(), aprice.DataSet()})
+            for (const TField *field : data->Fields())
+                if (field->OfferedToOperator())
+                    QVERIFY2(chinese.match(field->Label()).hasMatch() || field->Label() == "ID",
+                             qPrintable(field->FieldName + u'=' + field->Label()));
+    }
 
     void billSums_data()
     {

@@ -138,7 +138,7 @@ private slots:
 
         panel.Reset();
         begin->SetAsDate(QDate(2024, 5, 1));
-        supplier->AcceptSupplier([] { RSupplier s; s.Id = 1; s.Name = QStringLiteral("东方五金");
+        supplier->Accept([] { RSupplier s; s.Id = 1; s.Name = QStringLiteral("东方五金");
                                       return s; }());
         dept->SelectId(1);
         type->SelectId(2);
@@ -146,7 +146,7 @@ private slots:
         metal.Id = 1;
         metal.Code = QStringLiteral("1.");
         metal.Name = QStringLiteral("五金");
-        cata->AcceptCata(metal);
+        cata->Accept(metal);
         checks->Select(true);
         unfinished->setChecked(true);
         QTest::keyClicks(code, QStringLiteral(" AR2405 "));
@@ -300,12 +300,38 @@ private slots:
         QTRY_VERIFY(frm.isNull());
     }
 
+    // A finder's list belongs to its bill window and outlives the finder: reading it again
+    // must not report progress to the finder that is gone.
+    void listOutlivesItsFinder()
+    {
+        TFrameWhere where;
+        TRecordSet list;
+        const QString many = QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<6000) "
+            "select i as Id from n");
+        {
+            TCriteriaFrm finder(nullptr, {QStringLiteral("TestFinderFrm"),
+                                          QStringLiteral("打开"), QString(), true}, &where);
+            TCriteriaView rows;
+            rows.Create = [&](QObject *) {
+                return TCriteriaSource{&list, list.DataSet(), &where,
+                                       [&] { list.OpenSQL(many); }};
+            };
+            finder.AddView(std::move(rows));
+            QVERIFY(!finder.Banner);
+            QVERIFY(finder.btnOpen && !finder.btnPrint);
+            finder.btnQuery->click();
+            QCOMPARE(list.DataSet()->RecordCount(), 6000);
+        }
+        QCOMPARE(list.OpenSQL(many), 6000);
+    }
+
     // 详情 and a double click open the current row's bill through the launcher, once the
     // view has rows.
     void detailOpensTheRowsBill()
     {
         QList<int> opened;
-        TheMall().RegisterBill(bkBuy, [&opened](QWidget *, int id, bool *loaded) -> QWidget * {
+        TheMall().RegisterBill(bkBuy, {}, [&opened](QWidget *, int id, bool *loaded) -> QWidget * {
             opened << id;
             if (loaded)
                 *loaded = true;

@@ -8,6 +8,8 @@
 #include "reports/StandardTemplates.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,7 +160,8 @@ void TstRep::adminPrintsToPdf()
     const auto run = [&](const QStringList &args, QString *err = nullptr) {
         QProcess p;
         p.setWorkingDirectory(dir.path());
-        p.start(admin, QStringList{connection} + args);
+        p.start(admin, QStringList{connection, QStringLiteral("--user=sa"),
+                                   QStringLiteral("--password=")} + args);
         p.waitForFinished(120000);
         if (err)
             *err = QString::fromUtf8(p.readAllStandardError());
@@ -188,4 +191,58 @@ void TstRep::adminPrintsToPdf()
                   QStringLiteral("--pdf"), QStringLiteral("x.pdf")}, &err), 1);
     QVERIFY(err.contains(QStringLiteral("报表组 4242 没有打印样式")));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
+}
+
+void TstRep::adminReportsFullDisk()
+{
+    // The PDF goes to a disk that fills up half-way: the tool says so and exits with 1, and
+    // the file of yesterday's print stays as it was, with no half-written file beside it.
+    QTemporaryDir dir;
+    const QString admin =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/openbuy-admin");
+    const QString connection = QStringLiteral("--connection=Provider=SQLite;Data Source=")
+                             + dir.filePath(QStringLiteral("a.db"));
+    QProcess init;
+    init.start(admin, {connection, QStringLiteral("init")});
+    QVERIFY(init.waitForFinished(120000) && init.exitCode() == 0);
+    QFile csv(dir.filePath(QStringLiteral("d0.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("WareName,Qty,Fund\n");
+    for (int i = 0; i < 200; ++i)
+        csv.write(QStringLiteral("不锈钢螺栓M%1,%1,%2\n").arg(i).arg(i * 2.5).toUtf8());
+    csv.close();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    // A tmpfs of 8 KB where a private mount is allowed, else a file size limit of 8 KB.
+    const QString script = QStringLiteral(
+        "dir=$1; shift\n"
+        "if mount -t tmpfs -o size=8k tmpfs \"$dir\" 2>/dev/null; then echo disk=tmpfs;\n"
+        "else ulimit -f 8; trap '' XFSZ; echo disk=limit; fi\n"
+        "printf yesterday > \"$dir/out.pdf\"\n"
+        "\"$@\"; echo rc=$?\n"
+        "echo content=$(cat \"$dir/out.pdf\")\n"
+        "echo files=$(ls -A \"$dir\")\n");
+    const QStringList print = {admin, connection, QStringLiteral("--user=sa"),
+                               QStringLiteral("--password="), QStringLiteral("print"),
+                               QStringLiteral("--group"), QStringLiteral("1001"),
+                               QStringLiteral("--data"), QStringLiteral("d0=d0.csv"),
+                               QStringLiteral("--pdf"), out + QStringLiteral("/out.pdf")};
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    const QStringList bash = QStringList{QStringLiteral("bash"), QStringLiteral("-c"), script,
+                                         QStringLiteral("bash"), out} + print;
+    p.start(QStringLiteral("unshare"), QStringList{QStringLiteral("--mount")} + bash);
+    QVERIFY(p.waitForFinished(120000));
+    if (p.exitCode() != 0) {
+        // No private mounts here: the limit alone.
+        p.start(bash.first(), bash.mid(1));
+        QVERIFY(p.waitForFinished(120000));
+    }
+    const QString said = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("rc=1\n")), qPrintable(said + err));
+    QVERIFY2(err.contains(QStringLiteral("无法写入文件")), qPrintable(err));
+    QVERIFY2(!said.contains(QStringLiteral("已输出")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("content=yesterday\n")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("files=out.pdf\n")), qPrintable(said));
 }

@@ -19,6 +19,7 @@ private slots:
     void fileKeepsTag();
     void projRepVariables();
     void adminPrintsToPdf();
+    void adminReportsFullDisk();
 
 private:
     std::unique_ptr<TTestDatabase> m_db;

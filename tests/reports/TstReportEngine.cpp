@@ -10,6 +10,7 @@
 #include "reports/ReportRenderer.h"
 #include "reports/StandardTemplates.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,6 +199,53 @@ void TstReportEngine::substitute()
     QCOMPARE(rep.Context().Substitute(text, format), expected);
 }
 
+void TstReportEngine::deepExpressions_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("5,000") << 5000 << true;
+    QTest::newRow("20,000") << 20000 << true;
+    QTest::newRow("20,000 never closed") << 20000 << false;
+}
+
+void TstReportEngine::deepExpressions()
+{
+    // A template in the shared table once overflowed the stack (5,000) or took 5.9 GB (20,000).
+    QFETCH(int, depth);
+    QFETCH(bool, closed);
+    const QString expression = QStringLiteral("AmountInWords(").repeated(depth)
+                             + QStringLiteral("12.5") + (closed ? QStringLiteral(")") : QString())
+                                                            .repeated(depth);
+    auto lines = BillLines();
+    TRep rep;
+    rep.AddDataSet(QStringLiteral("d0"), lines.get());
+    QElapsedTimer clock;
+    clock.start();
+    QString shown;
+    rep.Context().Evaluate(expression, &shown);
+    QVERIFY2(shown.startsWith(QStringLiteral("打印样式中的表达式括号嵌套超过 32 层, 不能计算")),
+             qPrintable(shown.left(80)));
+    QVERIFY(shown.size() < 200);
+    const QString text = QStringLiteral("大写: [") + expression + u']';
+    QVERIFY(rep.Context().Substitute(text).startsWith(QStringLiteral("大写: 打印样式中的表达式")));
+    // Printing refuses the template with the reason before anything is laid out.
+    TReportObject o;
+    o.Text = text;
+    rep.Report().EnsureBand(TBandKind::ReportTitle).Objects.append(o);
+    try {
+        rep.CreateLayout();
+        QFAIL("a template with a too deep expression was laid out");
+    } catch (const EConvertError &e) {
+        QVERIFY(e.Message().contains(QStringLiteral("请在打印设计中修改")));
+    }
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    // Nesting within the limit is evaluated as before.
+    const QString two = QStringLiteral("[AmountInWords(AmountInWords(SUM(d0.Fund)))]");
+    QCOMPARE(TReportContext::NestingRefusal(two), QString());
+    QCOMPARE(rep.Context().Substitute(QStringLiteral("[AmountInWords(SUM(d0.Fund))]")),
+             AmountInWords(1876.8));
+}
+
 void TstReportEngine::paginationRepeatsColumnHeader()
 {
     auto list = GoodsList(200);
@@ -345,6 +393,80 @@ void TstReportEngine::stretchedRowsBreakBeforeBottomMargin()
     QCOMPARE(huge.Frame.Rect.bottom(), limit);
     QCOMPARE(huge.Rule.Rect.top(), limit);
     QCOMPARE(huge.Note.Align & Qt::AlignVertical_Mask, int(Qt::AlignTop));   // its beginning
+}
+
+// The standard arrival: a long address and a long note wrap and push what follows down
+// instead of being cut, the 合计 row carries the quantity, and amounts on the lines print
+// with the thousands separators of the total.
+void TstReportEngine::standardBillWrapsAndTotals()
+{
+    auto lines = std::make_unique<TDataSet>();
+    for (const char *name : {"WareS01", "WareS02", "WareS04", "WareS05", "WareS12", "dlNote"})
+        lines->AddField<TWideStringField>(QLatin1String(name), true, QLatin1String(name))
+            ->Size = 100;
+    for (const char *name : {"Qty", "Price", "Fund"})
+        lines->AddField<TFloatField>(QLatin1String(name), true, QLatin1String(name));
+    lines->FieldByName(QStringLiteral("Fund"))->DisplayFormat = QStringLiteral("0.00");
+    lines->Open();
+    const QString note = LongNote(90);
+    const struct { const char *code; double qty, price; } rows[] = {
+        {"W001", 120, 0.85}, {"W002", 240, 0.12}, {"W017", 36, 48.5}};
+    for (const auto &r : rows) {
+        lines->Append();
+        lines->FieldByName(QStringLiteral("WareS01"))->SetAsString(QLatin1String(r.code));
+        lines->FieldByName(QStringLiteral("Qty"))->SetAsFloat(r.qty);
+        lines->FieldByName(QStringLiteral("Price"))->SetAsFloat(r.price);
+        lines->FieldByName(QStringLiteral("Fund"))->SetAsFloat(r.qty * r.price);
+        lines->FieldByName(QStringLiteral("dlNote"))
+            ->SetAsString(QLatin1String(r.code) == QLatin1String("W002") ? note : QString());
+        lines->Post();
+    }
+    lines->First();
+    const QString address = QStringLiteral("上海市浦东新区张江高科技园区碧波路六百九十号"
+                                           "三号楼五层东区五零二室");
+    TRep rep;
+    AddBillVariables(rep);
+    rep.AddVar(QStringLiteral("SupplierAddr"), address);
+    rep.AddVar(QStringLiteral("SupplierTel"), QStringLiteral("021-55501010"));
+    rep.AddVar(QStringLiteral("Note"), QStringLiteral("月底前对账"));
+    rep.AddDataSets({lines.get()});
+    rep.Report() = StandardTemplate(1001);
+    auto layout = rep.CreateLayout();
+    layout->LayoutAll();
+    QCOMPARE(layout->PageCount(), 1);
+    const QList<TPagePrimitive> &items = layout->Page(0).Items;
+    PageImage(layout->Page(0), 1, 110).save(QStringLiteral("/tmp/reports-standard-bill.png"));
+
+    const auto find = [&items](const QString &text) {
+        for (const TPagePrimitive &p : items)
+            if (p.Type == TPagePrimitive::Kind::Text && p.Text == text.trimmed())
+                return p;
+        return TPagePrimitive();
+    };
+    QVERIFY(find(address).Rect.height() > 6);
+    QVERIFY(find(note).Rect.height() > 6.5);
+    // Nothing is cut and nothing prints over anything else.
+    for (int i = 0; i < items.size(); ++i)
+        for (int j = i + 1; j < items.size(); ++j) {
+            const TPagePrimitive &a = items[i];
+            const TPagePrimitive &b = items[j];
+            if (a.Type != TPagePrimitive::Kind::Text || b.Type != TPagePrimitive::Kind::Text
+                || a.Text.isEmpty() || b.Text.isEmpty())
+                continue;
+            const QRectF both = a.Rect.intersected(b.Rect);
+            QVERIFY2(both.width() * both.height() < 0.01,
+                     qPrintable(a.Text + QStringLiteral(" / ") + b.Text));
+        }
+    // The cells of the noted row grew together.
+    const TPagePrimitive noted = find(note);
+    for (const TPagePrimitive &p : items)
+        if (p.Frame && qAbs(p.Rect.top() - noted.Rect.top()) < 0.001)
+            QCOMPARE(p.Rect.height(), noted.Rect.height());
+    QVERIFY(find(QStringLiteral("1,746.00")).Rect.isValid());      // a line's amount
+    QVERIFY(find(QStringLiteral("1,876.80")).Rect.isValid());      // the total under it
+    const TPagePrimitive qtyTotal = find(QStringLiteral("396"));
+    QVERIFY(qtyTotal.Rect.isValid());
+    QCOMPARE(qtyTotal.Rect.top(), find(QStringLiteral("合计")).Rect.top());
 }
 
 void TstReportEngine::billPdfIsSearchable()

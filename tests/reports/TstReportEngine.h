@@ -10,12 +10,15 @@ private slots:
     void templateXmlRejectsForeignFile();
     void substitute_data();
     void substitute();
+    void deepExpressions_data();
+    void deepExpressions();
     void paginationRepeatsColumnHeader();
     void firstPageBeforeTheRest();
     void bandTallerThanPageStillPlaced();
     void stretchedRow_data();
     void stretchedRow();
     void stretchedRowsBreakBeforeBottomMargin();
+    void standardBillWrapsAndTotals();
     void billPdfIsSearchable();
     void exports();
     void barcodes();

@@ -1,13 +1,20 @@
 #include "support/TestSupport.h"
 
 #include "config/Operator.h"
+#include "data/Database.h"
 #include "data/Exceptions.h"
+#include "data/FileUseLock.h"
 #include "data/KeyValueSet.h"
 #include "data/OperatorMenus.h"
+#include "data/RecordSet.h"
+#include "data/Rights.h"
 #include "shell/Compaction.h"
 #include "shell/Startup.h"
+#include "shell/Windows.h"
 #include "shell/base/Mall.h"
+#include "shell/base/WinFrm.h"
 #include "shell/ui/ActionListView.h"
+#include "shell/ui/AppInfo.h"
 #include "shell/ui/Link.h"
 #include "shell/ui/MainBuFrm.h"
 #include "shell/ui/PubApplication.h"
@@ -17,7 +24,14 @@
 #include "shell/ui/ToolsFrm.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -28,6 +42,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 bool LoginSa(QWidget *)
@@ -188,7 +205,10 @@ private slots:
         db.CreateFull();
         TScriptedMessageScope messages;
         int opened = 0;
-        TheMall().Register(QStringLiteral("OpenWareList"), [&](QWidget *) { ++opened; });
+        TheMall().Register(WindowIds::WareList, Rights::Wares, [&](QWidget *) {
+            ++opened;
+            return static_cast<QWidget *>(nullptr);
+        });
         TKeyValueSet::WriteText(37, QStringLiteral("InquiryBillName=比价单"));
         TmainBuFrm form;
         AddClerk(QStringLiteral(",1010,"));
@@ -216,7 +236,57 @@ private slots:
         QMenu *business = form.menuBar()->actions().at(3)->menu();
         QCOMPARE(MenuTexts(business).first(), QStringLiteral("比价单"));
         QCOMPARE(MenuTexts(business).at(6), QStringLiteral("比价单明细表"));
-        TheMall().Register(QStringLiteral("OpenWareList"), [](QWidget *) {});
+        TheMall().Register(WindowIds::WareList, 0, [](QWidget *) { return nullptr; });
+    }
+
+    // Every item of the main window opens a window the modules register, with the right
+    // its menu entry names, or one listed as not yet built (and then is disabled). A
+    // misspelt or forgotten registration fails here, not as a dead menu item.
+    void actionsReachRegisteredWindows_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("right");         // -2: a bill window, which opens for all
+        const QList<QPair<const char *, int>> rows = {
+            {"WareAction1", 1014}, {"SupplierAction1", 1010}, {"DeptAction1", 2013},
+            {"EmployeeAction1", 1011}, {"BankAction1", 1052}, {"ShldoutItemAction1", 1062},
+            {"PlanBillAction1", -2}, {"PlanDetailsAction1", 1060}, {"PlanSumAction1", 1060},
+            {"AppBillAction1", -2}, {"AppDetailsAction1", 1065}, {"AppMissionAction1", 0},
+            {"InquiryBillAction1", -2}, {"OrderBillAction1", -2}, {"ArriveBillAction1", -2},
+            {"InvoiceBillAction1", -2}, {"InquiryDetailsAction1", 1061},
+            {"OrderDetailsAction1", 1053}, {"OrderSumAction1", 1053},
+            {"ArriveDetailsAction1", 1036}, {"ArriveSumAction1", 0},
+            {"ArrivePriceAction1", 1036}, {"PaymentBillAction1", -2},
+            {"ShldoutBillAction1", -2}, {"ShldoutFundAction1", 1029},
+            {"ShldoutBookAction1", 1029}, {"ByQuaBillAction1", -2}, {"CompanyAction1", 10000},
+            {"OperatorsAction1", 100001}, {"OptionsAction1", 1008}, {"BackupAction1", 10005},
+            {"InitDataAction1", 1009}, {"UpgradeAction1", Rights::SaOnly},
+            {"ChangePasswordAction1", 0}, {"CataAssignAction1", 1069},
+            {"PlanTypesAction1", 1008}, {"OrderTypesAction1", 1008},
+            {"PriceManagerAction1", 1063}};
+        for (const auto &[action, right] : rows)
+            QTest::newRow(action) << QString::fromLatin1(action) << right;
+        QCOMPARE(TmainBuFrm::Launches().size(), rows.size());
+    }
+    void actionsReachRegisteredWindows()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, right);
+        Tmall mall;
+        RegisterWindows(mall);
+        const auto launches = TmainBuFrm::Launches();
+        const auto found = std::find_if(launches.cbegin(), launches.cend(),
+                                        [&](const auto &l) { return l.first == action; });
+        QVERIFY(found != launches.cend());
+        const TLaunch launch = found->second;
+        QCOMPARE(launch.IsBill(), right == -2);
+        const bool unbuilt = launch.IsBill()
+                                 ? BillWindowsNotYetBuilt().contains(launch.Kind())
+                                 : WindowsNotYetBuilt().contains(launch.Window());
+        // Exactly one of the two: a window that is built comes off the list.
+        QVERIFY2(mall.CanOpen(launch) != unbuilt, unbuilt ? "built but listed as not yet built"
+                                                          : "neither registered nor listed");
+        if (!launch.IsBill() && !unbuilt)
+            QCOMPARE(mall.RightOf(launch.Window()), right);
     }
 
     void parsePosition_data()
@@ -413,15 +483,118 @@ private slots:
         QVERIFY(TTipsFrm::DailyTipPrompt());
     }
 
+    // The whole text of the error box with its question; without an error-report window
+    // "是" leaves the description on the clipboard to be passed on.
     void errorHandler()
     {
         TScriptedMessageScope messages;
         HandleException(EAbort());
         QVERIFY(messages->Messages.isEmpty());
+        messages->Answers = {false, true};
+        const QString text =
+            QStringLiteral("\r\r\n非常抱歉,系统遇到如下异常:\r\n\r\nno such table: ware\r\n\r\n"
+                           "请参考相关异常说明,如果有必要点击\"是\"将此问题发送到我们的网站上!");
         HandleException(EDatabaseError(QStringLiteral("no such table: ware")));
         QCOMPARE(messages->Messages.size(), 1);
+        QCOMPARE(messages->LastText(), text);
+        QCOMPARE(messages->Messages.first().kind, TMessageLayer::Kind::Confirm);
+        HandleException(EDatabaseError(QStringLiteral("no such table: ware")));
+        QCOMPARE(messages->Messages.size(), 3);
+        QCOMPARE(messages->Messages.at(1).text, text);
+        QVERIFY(messages->LastText().contains(QStringLiteral("剪贴板")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("no such table: ware"));
+    }
+
+    // The splash gives way to the first dialog of the start-up (here the connection's).
+    void splashGivesWayToDialogs()
+    {
+        TScriptedMessageScope messages;
+        TStartup startup({});
+        bool splashBefore = false;
+        bool splashAfter = true;
+        startup.Connect = [&] {
+            splashBefore = startup.Splash() != nullptr;
+            QDialog dialog;
+            dialog.setWindowTitle(QStringLiteral("连接数据库"));
+            dialog.show();
+            splashAfter = startup.Splash() != nullptr;
+            return false;
+        };
+        QVERIFY(!startup.Start());
+        QVERIFY(splashBefore);
+        QVERIFY(!splashAfter);
+    }
+
+    // The toolkit speaks Chinese: calendar, dates and standard buttons; captions are left
+    // as the windows set them.
+    void chineseTexts()
+    {
+        SetProcessTexts();
+        InstallChineseTexts();
+        QCalendarWidget calendar;
+        QCOMPARE(calendar.locale().dayName(1), QStringLiteral("星期一"));
+        QCOMPARE(calendar.locale().standaloneMonthName(12), QStringLiteral("十二月"));
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        QVERIFY(QGuiApplication::applicationDisplayName() != AppTitle());
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    }
+
+    // The status bar names who works and on which database; the 窗口 menu lists the open
+    // windows and brings one forward; windows opened from the main window are its own.
+    void mainWindowKeepsItsWindowsInReach()
+    {
+        TTestDatabase db;
+        db.CreateFull();
+        TScriptedMessageScope messages;
+        TmainBuFrm form;
+        form.LoginDialogHook = LoginSa;
+        QVERIFY(form.DoLogin(false));
+        QCOMPARE(form.OperatorLabel()->text().section(u' ', 0, 1), QStringLiteral("操作员: sa"));
+        const QString where = TheDatabase().IsSqlServer()
+            ? QStringLiteral("数据库: 服务器 ")
+            : QStringLiteral("数据库: 单机文件 ") + QDir::toNativeSeparators(TheDatabase().DataSource());
+        QVERIFY2(form.DatabaseLabel()->text().startsWith(where),
+                 qPrintable(form.DatabaseLabel()->text()));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QWidget *opened = nullptr;
+        TheMall().Register(WindowIds::WareList, 0, [&](QWidget *owner) {
+            auto *w = new TWinFrm(owner, QStringLiteral("WareListFrm"));
+            w->setWindowTitle(QStringLiteral("货物资料"));
+            w->show();
+            opened = w;
+            return w;
+        });
+        form.ExecuteAction(QStringLiteral("WareAction1"));
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        QCOMPARE(opened->windowHandle()->transientParent(), form.windowHandle());
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.FillWindowsMenu();
+        QCOMPARE(MenuTexts(form.WindowsMenu()), QStringList{"货物资料"});
+        form.WindowsMenu()->actions().first()->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        opened->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form.FillWindowsMenu();
+        QCOMPARE(MenuTexts(form.WindowsMenu()), QStringList{"(没有打开的窗口)"});
+        TheMall().Register(WindowIds::WareList, 0, [](QWidget *) { return nullptr; });
+    }
+
+    // A tool whose program or file is gone says so instead of doing nothing.
+    void toolThatCannotOpenSaysWhy()
+    {
+        TScriptedMessageScope messages;
+        TLink link;
+        link.Title = QStringLiteral("报价单模板");
+        link.lpFile = QStringLiteral("/nonexistent/报价单.xls");
+        RunLink(link, nullptr);
         QCOMPARE(messages->LastText(),
-                 QStringLiteral("\r\n非常抱歉,系统遇到如下异常:\r\n\r\nno such table: ware"));
+                 QStringLiteral("\r\n没有找到工具\"报价单模板\"的程序或文件 /nonexistent/报价单.xls, "
+                                "请在\"设置工具...\"里修改.\t"));
     }
 
     void compaction()
@@ -441,7 +614,9 @@ private slots:
         }
         QSqlDatabase::removeDatabase("compact-test");
         QVERIFY(CompactDatabaseFile(file));
-        QVERIFY(!QFile::exists(file + ".compact.tmp"));
+        // Only the data file and its lock file are left: no copy lies about.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"data.db", "data.db.lock"}));
         {
             QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "compact-test");
             c.setDatabaseName(file);
@@ -461,6 +636,45 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("not a database"));
         QVERIFY(!CompactDatabaseFile(dir.filePath("missing.db")));
+    }
+
+    void compactionLeavesAFileInUse()
+    {
+        // A second program (here a second connection) still works on the file while this one
+        // exits: the file must stay the one it writes into.
+        QTemporaryDir dir;
+        const QString file = dir.filePath("data.db");
+        QFile(file).open(QIODevice::WriteOnly);
+        const QString connection = "Provider=SQLite;Data Source=" + file;
+        TDatabase mine;
+        QVERIFY(mine.TryConnect(connection, nullptr));
+        mine.ExecCommand("create table t(a text)");
+        for (int i = 0; i < 50; ++i)
+            mine.ExecSQL("insert into t values(:A)", {DBParam("A", QString::number(i))});
+        mine.ExecCommand("delete from t where a<>'7'");
+        TDatabase other;
+        QVERIFY(other.TryConnect(connection, nullptr));
+        mine.SetConnected(false);
+        QString error;
+        QVERIFY(!CompactDatabaseFile(file, &error));
+        QCOMPARE(error, QStringLiteral("数据库文件正在被其他程序使用"));
+        QCOMPARE(other.ExecSQL("insert into t values(:A)", {DBParam("A", "after")}), 1);
+        other.SetConnected(false);
+        // Alone now: compacted, with everything either program wrote.
+        QVERIFY2(CompactDatabaseFile(file, &error), qPrintable(error));
+        QVERIFY(mine.TryConnect(connection, nullptr));
+        TRecordSet rows(mine);
+        rows.OpenSQL("select a from t order by a");
+        QCOMPARE(rows.JoinValues(rows.DataSet()->Field(0), ","), QStringLiteral("7,after"));
+        // While it is being compacted nobody connects: a connection waits for the new file.
+        mine.SetConnected(false);
+        TFileUseLock compacting(file);
+        QVERIFY(compacting.TryLockExclusive(nullptr));
+        TFileUseLock waiting(file);
+        QVERIFY(!waiting.LockShared(200, &error));
+        QCOMPARE(error, QStringLiteral("数据库文件正在被整理(压缩), 请稍后再试"));
+        compacting.Unlock();
+        QVERIFY(waiting.LockShared(200, nullptr));
     }
 
     void grabs()

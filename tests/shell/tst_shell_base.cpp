@@ -1,19 +1,31 @@
 #include "support/TestSupport.h"
 
+#include "config/Operator.h"
+#include "data/Exceptions.h"
+#include "data/Rights.h"
 #include "shell/base/ADlgFrm.h"
 #include "shell/base/Forms.h"
 #include "shell/base/HelpViewer.h"
 #include "shell/base/Mall.h"
+#include "shell/base/WinFrm.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
 
 namespace {
 class TPreviewFrm : public TaFrm
@@ -152,16 +164,13 @@ private slots:
         db.CreateFull();
         Tmall mall;
         QList<int> asked;
-        mall.RegisterBill(bkBuy, [&](QWidget *, int id, bool *loaded) -> QWidget * {
+        const auto opener = [&](QWidget *, int id, bool *loaded) -> QWidget * {
             asked << id;
             *loaded = id > 0;
             return nullptr;
-        });
-        mall.RegisterBill(bkPlan, [&](QWidget *, int id, bool *loaded) -> QWidget * {
-            asked << id;
-            *loaded = id > 0;
-            return nullptr;
-        });
+        };
+        mall.RegisterBill(bkBuy, {1212, {1101}, 1001}, opener);
+        mall.RegisterBill(bkPlan, {}, opener);
         QVERIFY(!mall.OpenBill(bkBuy, nullptr, -1));          // empty table: a new bill
         TheDatabase().ExecSQL("insert into buy(Id, Code) values(7, 'a')");
         TheDatabase().ExecSQL("insert into buy(Id, Code) values(3, 'b')");
@@ -173,6 +182,146 @@ private slots:
         QVERIFY(!mall.OpenBill(bkOrder, nullptr, 1));         // no window registered
         QCOMPARE(asked, (QList<int>{0, 7, 3, 0}));
         QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(mall.BillWindow(bkBuy)->ReportGroup, 1001);
+        QVERIFY(!mall.BillWindow(bkOrder));
+    }
+
+    // Whoever asks, the launcher checks the window's right before anything opens, and a
+    // window that allows one copy comes to the front instead of opening again.
+    void openWindow_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<bool>("secondCopy");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("opened");        // after opening twice
+        QTest::addColumn<QString>("refusal");
+        const QString refused = QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(1014).");
+        QTest::newRow("no right needed") << 0 << false << "" << 1 << "";
+        QTest::newRow("right held") << 1014 << false << ",1014," << 1 << "";
+        QTest::newRow("right missing") << 1014 << false << ",1010,,101," << 0 << refused;
+        QTest::newRow("second copy") << 0 << true << "" << 2 << "";
+        QTest::newRow("sa only") << int(Rights::SaOnly) << false << ",1014,"
+                                 << 0 << "只有系统用户(sa)才能执行此操作.";
+    }
+    void openWindow()
+    {
+        QFETCH(int, right);
+        QFETCH(bool, secondCopy);
+        QFETCH(QString, rights);
+        QFETCH(QString, refusal);
+        TTestDatabase db;
+        db.CreateFull();
+        TScriptedMessageScope messages;
+        TheOperator().Clear();
+        TheOperator().LoginId = QStringLiteral("li");
+        TheOperator().Rights = rights;
+        Tmall mall;
+        QVERIFY(!mall.Open(WindowIds::Banks));              // nothing registered
+        QVERIFY(!mall.CanOpen(TLaunch(WindowIds::Banks)));
+        int opened = 0;
+        std::vector<std::unique_ptr<QWidget>> windows;
+        mall.Register(
+            WindowIds::Banks, right,
+            [&](QWidget *) {
+                ++opened;
+                windows.push_back(std::make_unique<QWidget>());
+                windows.back()->show();
+                return windows.back().get();
+            },
+            secondCopy ? TCopies::Many : TCopies::One);
+        QVERIFY(mall.CanOpen(TLaunch(WindowIds::Banks)));
+        QCOMPARE(mall.RightOf(WindowIds::Banks), right);
+        for (int i = 0; i < 2; ++i) {
+            if (refusal.isEmpty())
+                QVERIFY(mall.Open(WindowIds::Banks));
+            else
+                QVERIFY_THROWS_EXCEPTION(EAbort, mall.Open(WindowIds::Banks));
+        }
+        QTEST(opened, "opened");
+        QCOMPARE(messages->Messages.size(), refusal.isEmpty() ? 0 : 2);
+        if (!refusal.isEmpty())
+            QCOMPARE(messages->LastText(), QStringLiteral("\r\n") + refusal + u'\t');
+        // A closed window is opened anew.
+        if (opened == 1) {
+            windows.back()->hide();
+            mall.Open(WindowIds::Banks);
+            QCOMPARE(opened, 2);
+        }
+        TheOperator().Clear();
+    }
+
+    // Rows of lists, trees and drop-down lists are as tall as the Chinese characters in
+    // them, with the program's font: measured by the font's line height alone they overlap.
+    void rowsAsTallAsTheirCharacters()
+    {
+        InstallProgramLook();
+        const QString text = QStringLiteral("基本单位");
+        const int glyphs = QFontMetrics(ProgramFont()).boundingRect(text).height();
+        QListWidget list;
+        list.addItems({text, text});
+        QTreeWidget tree;
+        tree.addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
+        QComboBox editable;
+        editable.setEditable(true);
+        editable.addItems({text, text});
+        QComboBox dropDown;
+        dropDown.addItems({text, text});
+        for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(&list),
+                                        static_cast<QAbstractItemView *>(&tree),
+                                        editable.view(), dropDown.view()}) {
+            view->setFont(ProgramFont());
+            QVERIFY2(view->sizeHintForRow(0) >= glyphs + 2,
+                     qPrintable(QStringLiteral("%1: %2 for %3").arg(view->metaObject()->className())
+                                    .arg(view->sizeHintForRow(0)).arg(glyphs)));
+        }
+    }
+
+    // Every window fits the available area of the screen, title bar included.
+    void fitInto_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("fitted");
+        const QRect area(0, 0, 1024, 740);
+        QTest::newRow("inside") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 300);
+        QTest::newRow("designer too large") << QRect(300, 200, 1248, 852) << area;
+        QTest::newRow("title bar above") << QRect(100, -28, 388, 332)
+                                         << QRect(100, 0, 388, 332);
+        QTest::newRow("taller than the screen") << QRect(20, 10, 988, 792)
+                                                << QRect(20, 0, 988, 740);
+        QTest::newRow("off the right") << QRect(900, 500, 400, 300) << QRect(624, 440, 400, 300);
+    }
+    void fitInto()
+    {
+        QFETCH(QRect, frame);
+        QTEST(FitInto(frame, QRect(0, 0, 1024, 740)), "fitted");
+    }
+    // A list or bill window is kept above the main window that owns it: a window of the
+    // dialog type, transient for its owner, with the buttons of a normal window.
+    void winFrmStaysAboveItsOwner()
+    {
+        QWidget owner;
+        owner.show();
+        TWinFrm window(&owner, QStringLiteral("ListFrm"));
+        window.show();
+        QCOMPARE(window.windowType(), Qt::Dialog);
+        QCOMPARE(window.windowHandle()->transientParent(), owner.windowHandle());
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+        QVERIFY(!window.isModal());
+    }
+
+    void windowOpensInsideTheScreen()
+    {
+        TaFrm form(nullptr, QStringLiteral("BigFrm"));
+        form.PlaceAtCursorOnShow = false;
+        form.resize(1240, 820);
+        form.move(300, -40);
+        form.show();
+        const QRect area = form.screen()->availableGeometry();
+        QVERIFY2(area.contains(form.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(form.frameGeometry().x())
+                                .arg(form.frameGeometry().y()).arg(form.width())
+                                .arg(form.height())));
+        QVERIFY(form.geometry().top() >= area.top());
     }
 };
 

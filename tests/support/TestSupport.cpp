@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "data/FileUseLock.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -113,8 +114,10 @@ void TTestDatabase::CreateFull()
 void TTestDatabase::DropAll()
 {
     TheDatabase().SetConnected(false);
-    for (const QString &file : std::as_const(m_files))
+    for (const QString &file : std::as_const(m_files)) {
         QFile::remove(file);
+        QFile::remove(TFileUseLock::LockFileName(file));
+    }
     for (const QString &name : std::as_const(m_pgDatabases))
         RunOnServer(QStringLiteral("drop database if exists %1 with (force)").arg(name));
     m_files.clear();

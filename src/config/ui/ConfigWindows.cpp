@@ -11,21 +11,23 @@
 
 void RegisterConfigWindows(Tmall &mall)
 {
-    mall.Register(QStringLiteral("ChangePassword"),
-                  [](QWidget *owner) { ChangePassword(TheOperator(), owner); });
-    mall.Register(QStringLiteral("OpenOperators"), [](QWidget *owner) {
-        CheckRight(Rights::Operators);
+    mall.Register(WindowIds::ChangePassword, 0, [](QWidget *owner) -> QWidget * {
+        ChangePassword(TheOperator(), owner);
+        return nullptr;
+    });
+    mall.Register(WindowIds::Operators, Rights::Operators, [](QWidget *owner) -> QWidget * {
         auto *frm = new TOperatorsFrm(owner, OfferedRights());
         frm->show();
+        return frm;
     });
-    mall.Register(QStringLiteral("OpenOptions"), [](QWidget *owner) {
-        CheckRight(Rights::Options);
+    mall.Register(WindowIds::Options, Rights::Options, [](QWidget *owner) -> QWidget * {
         TOptionEdtFrm frm(owner);
         frm.exec();
+        return nullptr;
     });
-    mall.Register(QStringLiteral("OpenCompany"), [](QWidget *owner) {
-        CheckRight(Rights::Company);
+    mall.Register(WindowIds::Company, Rights::Company, [](QWidget *owner) -> QWidget * {
         EditCompany(false, owner);
+        return nullptr;
     });
     mall.CompanyInfoCheck = [](QWidget *owner) {
         if (HasRight(Rights::Company) && CompanyInfoEmpty())

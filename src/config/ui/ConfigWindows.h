@@ -2,6 +2,6 @@
 
 class Tmall;
 
-// Registers with the launcher "ChangePassword", "OpenOperators", "OpenOptions", "OpenCompany"
-// and the check of the company information at start-up.
+// Registers with the launcher the change of password, the operators window, the options
+// and the company dialog, and the check of the company information at start-up.
 void RegisterConfigWindows(Tmall &mall);

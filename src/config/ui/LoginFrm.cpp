@@ -84,13 +84,12 @@ void TLoginFrm::OkClicked()
 {
     const QString login = edtUserId->currentText();
     TOperator candidate;
-    candidate.Load(login);
-    if (!candidate.CheckPassword(edtPassword->text())) {
+    if (!CheckLogin(login, edtPassword->text(), &candidate)) {
         edtPassword->setFocus();
         edtPassword->selectAll();
         return;
     }
-    TheOperator().Load(login);
+    TheOperator() = candidate;
     TConfiger::SetLastLoginId(login);
     accept();
 }
@@ -104,8 +103,7 @@ bool LoginDialog(QWidget *parent)
 bool LoginWith(const QString &login, const QString &password)
 {
     TOperator candidate;
-    candidate.Load(login);
-    if (!candidate.CheckPassword(password))
+    if (!CheckLogin(login, password, &candidate))
         return false;
     TheOperator() = candidate;
     return true;

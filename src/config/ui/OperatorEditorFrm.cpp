@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -189,8 +190,12 @@ void TOperatorEditorFrm::LoadOperator(const ROperator &op)
     if (op.EmployeeId.isNull())
         edtContact1->setText(op.Contact);
     edtNote1->setText(op.Note);
-    edtPassword1->setText(op.Password);
-    edtPassword2->setText(op.Password);
+    // Only the hash is stored: the fields show a stand-in, and a password is written only
+    // when the operator types a new one (emptied fields: an empty password).
+    m_stored = op.Password;
+    m_unchanged = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    edtPassword1->setText(m_unchanged);
+    edtPassword2->setText(m_unchanged);
     for (int i = 0; i < CheckListBox1->count(); ++i) {
         QListWidgetItem *item = CheckListBox1->item(i);
         const bool granted = RightsContain(op.Rights, item->data(Qt::UserRole).toInt());
@@ -202,7 +207,9 @@ ROperator TOperatorEditorFrm::Operator() const
 {
     ROperator op;
     op.LoginId = edtUserId1->text().trimmed();
-    op.Password = edtPassword1->text();
+    op.Password = m_stored;
+    if (!m_editing || edtPassword1->text() != m_unchanged || edtPassword2->text() != m_unchanged)
+        op.NewPassword = edtPassword1->text();
     op.Note = edtNote1->text();
     op.EmployeeId = edtName1->currentIndex() > 0 ? edtName1->currentData() : QVariant();
     op.Name = op.EmployeeId.isNull() ? m_name : edtName1->currentText();

@@ -52,5 +52,7 @@ private:
 
     TRightItems m_rights;
     bool m_editing = false;
+    QString m_stored;           // the password as stored, kept unless a new one is typed
+    QString m_unchanged;        // what the password fields show until then
     QString m_name;             // kept from the loaded operator when no employee is chosen
 };

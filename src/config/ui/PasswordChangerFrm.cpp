@@ -66,12 +66,11 @@ void ChangePassword(TOperator &op, QWidget *parent)
     for (;;) {
         if (frm.exec() != QDialog::Accepted)
             return;
-        if (frm.edtOldPassword->text() == op.Password)
+        if (op.CheckPassword(frm.edtOldPassword->text()))
             break;
         ShowInfo(QStringLiteral("当前密码验证失败,请确认并重新输入."));
     }
     const QString password = frm.edtNewPassword1->text();
-    SetPassword(op, password);
-    op.Password = password;
+    op.Password = SetPassword(op, password);
     ShowInfo(QStringLiteral("密码更改成功! 下次登陆时请使用新密码."));
 }

@@ -4,31 +4,31 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 QWidget *Owner()
 {
     return QApplication::activeWindow();
 }
-
-QString Caption()
-{
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("系统提示") : name;
-}
 } // namespace
+
+TMessageBoxes::TMessageBoxes(const QString &caption)
+    : m_caption(caption.isEmpty() ? QStringLiteral("系统提示") : caption)
+{
+}
 
 void TMessageBoxes::Show(Kind kind, const QString &text)
 {
     switch (kind) {
     case Kind::Warning:
-        QMessageBox::warning(Owner(), Caption(), text);
+        QMessageBox::warning(Owner(), m_caption, text);
         break;
     case Kind::Error:
-        QMessageBox::critical(Owner(), Caption(), text);
+        QMessageBox::critical(Owner(), m_caption, text);
         break;
     default:
-        QMessageBox::information(Owner(), Caption(), text);
+        QMessageBox::information(Owner(), m_caption, text);
         break;
     }
 }
@@ -36,14 +36,14 @@ void TMessageBoxes::Show(Kind kind, const QString &text)
 bool TMessageBoxes::Ask(Kind kind, const QString &text)
 {
     if (kind == Kind::ConfirmDelete) {
-        QMessageBox box(QMessageBox::Warning, Caption(), text,
+        QMessageBox box(QMessageBox::Warning, m_caption, text,
                         QMessageBox::Ok | QMessageBox::Cancel, Owner());
         box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
         box.setDefaultButton(QMessageBox::Cancel);
         return box.exec() == QMessageBox::Ok;
     }
-    QMessageBox box(QMessageBox::Question, Caption(), text, QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, m_caption, text, QMessageBox::Yes | QMessageBox::No,
                     Owner());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
@@ -52,7 +52,7 @@ bool TMessageBoxes::Ask(Kind kind, const QString &text)
 
 TAnswer TMessageBoxes::AskYesNoCancel(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, Caption(), text,
+    QMessageBox box(QMessageBox::Question, m_caption, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Owner());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
@@ -77,7 +77,22 @@ bool TMessageBoxes::Input(const QString &caption, const QString &prompt, QString
     return ok;
 }
 
-void InstallMessageBoxes()
+int TMessageBoxes::Choose(const QString &text, const QStringList &buttons)
 {
-    SetMessageLayer(std::make_unique<TMessageBoxes>());
+    QMessageBox box(QMessageBox::Information, m_caption, text, QMessageBox::NoButton, Owner());
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added << box.addButton(caption, QMessageBox::AcceptRole);
+    if (!added.isEmpty()) {
+        box.setDefaultButton(static_cast<QPushButton *>(added.first()));
+        box.setEscapeButton(added.last());
+    }
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
+}
+
+void InstallMessageBoxes(const QString &caption)
+{
+    SetMessageLayer(std::make_unique<TMessageBoxes>(caption));
 }

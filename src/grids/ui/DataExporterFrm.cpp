@@ -112,6 +112,8 @@ TDataExporterFrm::TDataExporterFrm(TDataSet *dataSet, QWidget *parent)
     resize(520, 380);
 
     for (const TField *f : dataSet->Fields()) {
+        if (!f->OfferedToOperator())
+            continue;
         auto *item = new QListWidgetItem(f->Label(), m_available);
         item->setData(FieldRole, f->Index());
     }
@@ -248,7 +250,8 @@ void TDataExporterFrm::FormatChosen(int index)
 
 void TDataExporterFrm::Browse()
 {
-    const QString name = TksDBGrid::AskSaveFileName(this, m_filter, m_extension);
+    const QString name = TksDBGrid::AskSaveFileName(this, m_filter, m_extension,
+                                                    m_file->text().trimmed());
     if (!name.isEmpty())
         m_file->setText(name);
 }

@@ -1,10 +1,14 @@
 #include "grids/ui/GridDelegate.h"
 
 #include "data/DataSet.h"
+#include "data/Exceptions.h"
+#include "data/Messages.h"
 #include "data/Utils.h"
+#include "grids/ui/NumberValidator.h"
 #include "grids/ui/ksDBGrid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,8 +82,19 @@ QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
         editor = new QLineEdit(parent);
     }
     editor->setFrame(false);
-    if (field && field->IsNumeric())
+    if (field && field->IsNumeric()) {
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        TNumberValidator *validator = TNumberValidator::ForField(*field, editor);
+        editor->setValidator(validator);
+        const QString caption = field->Label();
+        connect(editor, &QLineEdit::inputRejected, editor, [this, editor, validator, caption] {
+            if (validator->RefusedByLimits())
+                Refuse(editor, validator->LimitMessage(caption));
+        });
+    }
+    // The first keystroke puts the row into its edit state, so that moving off the row
+    // hands the typed value over (and posts it) before the cursor leaves.
+    connect(editor, &QLineEdit::textEdited, m_grid, &TksDBGrid::EditorTextEdited);
     return editor;
 }
 
@@ -146,6 +161,69 @@ void TGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) con
     static_cast<QLineEdit *>(editor)->setText(EditText(index.data(Qt::EditRole)));
 }
 
+QVariant TGridDelegate::ValueOf(const TField *field, const QString &text)
+{
+    if (field->IsNumeric() && (text.trimmed().isEmpty() || TNumberValidator::Incomplete(text)))
+        return QVariant();
+    return text.isEmpty() && !field->IsString() ? QVariant() : QVariant(text);
+}
+
+void TGridDelegate::Refuse(QWidget *editor, const QString &message) const
+{
+    if (m_refusing)
+        return;
+    m_refusing = true;
+    struct TReset { bool &flag; ~TReset() { flag = false; } } reset{m_refusing};
+    ShowInfo(message);
+    if (editor && editor->isVisible())
+        editor->setFocus();
+}
+
+bool TGridDelegate::Accepts(QWidget *editor, const QModelIndex &index)
+{
+    TDataSet *ds = m_grid->DataSet();
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!ds || !edit || !index.isValid() || index.column() >= ds->FieldCount())
+        return true;
+    const TField *field = ds->Field(index.column());
+    try {
+        field->Convert(ValueOf(field, edit->text()));
+    } catch (const EConvertError &error) {
+        Refuse(editor, error.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(object);
+    if (!editor)
+        return QStyledItemDelegate::eventFilter(object, event);
+    // The refusal's own message box takes the focus: the editor stays as it is.
+    if (m_refusing && (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide))
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The value is handed over at once; then the grid moves as for Enter on a cell.
+            if (m_grid->FinishEditor())
+                m_grid->EditorEnter(key);
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (!Accepts(editor, m_grid->currentIndex()))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 void TGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                  const QModelIndex &index) const
 {
@@ -154,5 +232,10 @@ void TGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     if (text == EditText(index.data(Qt::EditRole)))
         return;
     const TField *field = m_grid->DataSet()->Field(index.column());
-    model->setData(index, text.isEmpty() && !field->IsString() ? QVariant() : QVariant(text));
+    try {
+        model->setData(index, ValueOf(field, text));
+    } catch (const EConvertError &error) {
+        // The cell keeps its value; the view closes the editor as it always does.
+        Refuse(nullptr, error.Message());
+    }
 }

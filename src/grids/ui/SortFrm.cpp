@@ -70,7 +70,7 @@ void TSortFrm::Fill(TDataSet *dataSet, bool allFields)
     for (const TField *f : dataSet->Fields()) {
         if (f->DataType() == TFieldType::Memo || f->DataType() == TFieldType::Blob)
             continue;
-        if (!f->Visible && !allFields)
+        if (!f->Visible && (!allFields || !f->OfferedToOperator()))
             continue;
         m_names << f->FieldName;
         m_labels << f->Label();

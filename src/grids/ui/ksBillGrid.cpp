@@ -41,7 +41,7 @@ int TksBillGrid::NextEditableColumn(int after) const
 void TksBillGrid::EnterKey()
 {
     TDataSet *ds = DataSet();
-    if (!ds || !ds->Active() || ds->IsEmpty())
+    if (!ds || !ds->Active() || ds->IsEmpty() || !FinishEditor())
         return;
     const int next = NextEditableColumn(CurrentColumn());
     if (next >= 0) {

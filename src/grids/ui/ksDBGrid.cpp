@@ -3,6 +3,7 @@
 #include "config/Operator.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "data/Exceptions.h"
 #include "data/Messages.h"
 #include "data/Rights.h"
 #include "grids/DataExport.h"
@@ -16,9 +17,11 @@
 #include "grids/ui/SortFrm.h"
 #include "grids/ui/ksPopupMenu.h"
 #include "grids/ui/xVisibleFrm.h"
+#include "shell/base/ProgramStyle.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
@@ -53,18 +57,48 @@ bool OpenWithDesktop(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString AskFileName(QWidget *parent, const QString &filter, const QString &suffix)
+QString AskFileName(QWidget *parent, const QString &filter, const QString &suffix,
+                    const QString &proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("保存"), QString(), filter);
+    QFileDialog dialog(parent, QStringLiteral("保存"), QFileInfo(proposed).absolutePath(),
+                       filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
+    if (!proposed.isEmpty())
+        dialog.selectFile(QFileInfo(proposed).fileName());
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+// The folder the operator last exported to, proposed for the next export.
+QString &ExportFolder()
+{
+    static QString folder;
+    return folder;
 }
 } // namespace
 
 std::function<bool(const QString &)> TksDBGrid::OpenDocument = OpenWithDesktop;
-std::function<QString(QWidget *, const QString &, const QString &)>
+std::function<QString(QWidget *, const QString &, const QString &, const QString &)>
     TksDBGrid::AskSaveFileName = AskFileName;
+
+QString TksDBGrid::ProposedExportPath(const QString &suffix) const
+{
+    QString folder = ExportFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    // The window's own name: a bill window's title without its state.
+    QString name = window() ? window()->windowTitle().section(QStringLiteral(" - "), 0, 0)
+                            : QString();
+    name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("导出");
+    return QDir(folder).filePath(QStringLiteral("%1_%2.%3")
+                                     .arg(name.trimmed(),
+                                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                                          suffix));
+}
 
 TksDBGrid::TksDBGrid(QWidget *parent) : QTableView(parent)
 {
@@ -97,7 +131,7 @@ TksDBGrid::TksDBGrid(QWidget *parent) : QTableView(parent)
     // Rows of one height: the view never measures the rows it does not show.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(std::max(16, fontMetrics().height() + 4));
+    verticalHeader()->setDefaultSectionSize(std::max(16, TProgramStyle::RowHeight(font())));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -171,22 +205,65 @@ void TksDBGrid::SetDataSet(TDataSet *dataSet)
     if (!m_layoutText.isEmpty())
         ApplyLayout(m_layoutText);
     if (dataSet)
-        connect(dataSet, &TDataSet::FlushEditsRequested, this, &TksDBGrid::CommitEditor,
+        connect(dataSet, &TDataSet::FlushEditsRequested, this, &TksDBGrid::FlushEditor,
                 Qt::UniqueConnection);
     OnDataSetCurrent(dataSet && dataSet->Active() ? dataSet->RecNo() - 1 : -1);
 }
 
-// A save button asks the data set for pending edits: the open editor hands its text over.
-void TksDBGrid::CommitEditor()
+bool TksDBGrid::CommitEditor()
 {
     if (state() != EditingState)
-        return;
+        return true;
+    const QModelIndex index = currentIndex();
+    QWidget *editor = indexWidget(index);
     QWidget *focused = QApplication::focusWidget();
-    QWidget *editor = indexWidget(currentIndex());
     if (!editor && focused && viewport()->isAncestorOf(focused))
         editor = focused;
-    if (editor)
-        commitData(editor);
+    if (!editor)
+        return true;
+    if (!m_delegate->Accepts(editor, index))
+        return false;
+    commitData(editor);
+    return true;
+}
+
+bool TksDBGrid::FinishEditor()
+{
+    if (state() != EditingState)
+        return true;
+    if (!CommitEditor())
+        return false;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+// Whoever posts or moves the data set asks for pending edits first: the open editor hands
+// its text over, or the action stops after the refusal's message.
+void TksDBGrid::FlushEditor()
+{
+    if (!CommitEditor())
+        throw EAbort();
+}
+
+void TksDBGrid::EditorTextEdited()
+{
+    TDataSet *ds = DataSet();
+    if (ds && ds->Active() && ds->State() == TDataSetState::Browse && !ds->IsEmpty()) {
+        ds->Edit();
+        m_editorEdits = true;
+    }
+}
+
+void TksDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Escape takes back what the editor began: the row returns to its values.
+    TDataSet *ds = DataSet();
+    if (hint == QAbstractItemDelegate::RevertModelCache && m_editorEdits && ds
+        && ds->State() == TDataSetState::Edit)
+        ds->Cancel();
+    m_editorEdits = false;
+    QTableView::closeEditor(editor, hint);
 }
 
 TDataSet *TksDBGrid::DataSet() const
@@ -712,6 +789,10 @@ void TksDBGrid::OnDataSetCurrent(int pos)
     }
     if (column < 0)
         return;
+    // The data set moved on its own: what the editor held was handed over when it asked
+    // for pending edits; committing again now would write into the row it left.
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     m_syncing = true;
     const QItemSelectionModel::SelectionFlags flags = selectionBehavior() == SelectRows
         ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
@@ -770,11 +851,11 @@ void TksDBGrid::keyPressEvent(QKeyEvent *event)
             }
         return;
     case Qt::Key_Up:
-        if (ds && ds->Active())
+        if (ds && ds->Active() && FinishEditor())
             ds->Prior();
         return;
     case Qt::Key_Down:
-        if (ds && ds->Active())
+        if (ds && ds->Active() && FinishEditor())
             ds->Next();
         return;
     default:
@@ -829,10 +910,11 @@ void TksDBGrid::SaveToExcelClick()
     CheckRight(Rights::DataExport);
     if (!CheckDataReady())
         return;
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString path = QDir(dir).filePath(
-        QStringLiteral("导出_%1.xlsx")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmsszzz"))));
+    const QString path = AskSaveFileName(this, QStringLiteral("Excel 工作簿 (*.xlsx)"),
+                                         QStringLiteral("xlsx"),
+                                         ProposedExportPath(QStringLiteral("xlsx")));
+    if (path.isEmpty())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         WriteXlsxFile(*DataSet(), VisibleExportColumns(*this), path);
@@ -841,9 +923,24 @@ void TksDBGrid::SaveToExcelClick()
         throw;
     }
     QApplication::restoreOverrideCursor();
-    if (!OpenDocument(path))
-        ShowInfo(QStringLiteral("没有找到可以打开Excel文档的程序, 文件已导出到:\r\n%1")
-                     .arg(QDir::toNativeSeparators(path)));
+    ExportFolder() = QFileInfo(path).absolutePath();
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (MessageLayer().Choose(QStringLiteral("导出成功, 文件已保存到:\r\n%1").arg(shown),
+                                  {QStringLiteral("打开文件"), QStringLiteral("打开所在文件夹"),
+                                   QStringLiteral("关闭")})) {
+    case 0:
+        if (!OpenDocument(path))
+            ShowInfo(QStringLiteral("没有找到可以打开Excel文档的程序, 文件已保存到:\r\n%1")
+                         .arg(shown));
+        break;
+    case 1:
+        if (!OpenDocument(QFileInfo(path).absolutePath()))
+            ShowInfo(QStringLiteral("无法打开文件夹:\r\n%1")
+                         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        break;
+    default:
+        break;
+    }
 }
 
 void TksDBGrid::SaveToHtmlClick()
@@ -852,7 +949,8 @@ void TksDBGrid::SaveToHtmlClick()
     if (!DataSet() || !DataSet()->Active())
         return;
     const QString path = AskSaveFileName(this, QStringLiteral("网页文件(*.htm *.html)"),
-                                         QStringLiteral("html"));
+                                         QStringLiteral("html"),
+                                         ProposedExportPath(QStringLiteral("html")));
     if (path.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -863,6 +961,7 @@ void TksDBGrid::SaveToHtmlClick()
         throw;
     }
     QApplication::restoreOverrideCursor();
+    ExportFolder() = QFileInfo(path).absolutePath();
     if (MessageLayer().Ask(TMessageLayer::Kind::Confirm,
                            QStringLiteral("导出成功,是否现在就打开?")))
         OpenDocument(path);

@@ -76,6 +76,15 @@ public:
     void SetEllipsisButton(const TField *field);
     bool HasEllipsisButton(const TField *field) const;
     bool Editing() const { return state() == EditingState; }
+    // Hands the open editor's text to the data set; false (after saying why) when the field
+    // refuses it, the editor then stays open. True when no editor is open.
+    bool CommitEditor();
+    // CommitEditor, then closes the editor.
+    bool FinishEditor();
+    // The operator typed into the open editor: the row goes into its edit state.
+    void EditorTextEdited();
+    // Enter in an editor that has handed its value over: the grid's own Enter.
+    void EditorEnter(QKeyEvent *event) { keyPressEvent(event); }
     void SetSumFooter(const TField *field);
     double FooterSum(const TField *field) const;
     QString FooterText(int fieldIndex) const;
@@ -91,9 +100,14 @@ public:
 
     // Opens a written file with the desktop's program; replaceable by tests.
     static std::function<bool(const QString &path)> OpenDocument;
-    // Asks for a file name to write; replaceable by tests. Empty: cancelled.
+    // Asks for a file name to write, starting from a proposed one; replaceable by tests.
+    // Empty: cancelled.
     static std::function<QString(QWidget *parent, const QString &filter,
-                                 const QString &suffix)> AskSaveFileName;
+                                 const QString &suffix, const QString &proposed)>
+        AskSaveFileName;
+    // Where an export of this grid is proposed: the folder of the last export (else the
+    // documents folder) and the window's name with the day ("采购收货_20261212.xlsx").
+    QString ProposedExportPath(const QString &suffix) const;
 
     // For the delegate: the colours of a cell, then the owner's DrawColumnCell.
     virtual void CellStyle(const QModelIndex &index, QStyleOptionViewItem *option);
@@ -131,6 +145,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void updateGeometries() override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
     // The column (grid index) of the current cell, -1 when none.
     int CurrentColumn() const;
@@ -148,7 +163,7 @@ private:
     void OnSectionMoved();
     void OnSectionResized(int logical, int oldSize, int newSize);
     void OnDataSetCurrent(int pos);
-    void CommitEditor();
+    void FlushEditor();
     void SetSortMarksFromText(const QString &text);
     void ApplySortMarks();
     int DefaultWidth(const TField *field) const;
@@ -167,5 +182,6 @@ private:
     struct TSortMark { int Field; bool Desc; };
     QList<TSortMark> m_sortMarks;
     bool m_syncing = false;
+    bool m_editorEdits = false;     // the open editor put the row into its edit state
     mutable QList<double> m_sums;   // per field; empty when they must be computed again
 };

@@ -1,7 +1,9 @@
 #include "grids/ui/ksEdit.h"
 
 #include "data/Exceptions.h"
+#include "data/Messages.h"
 #include "data/Utils.h"
+#include "grids/ui/NumberValidator.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -11,6 +13,16 @@ TksEdit::TksEdit(QWidget *parent) : QLineEdit(parent) {}
 void TksEdit::SetEditType(TEditType type)
 {
     m_editType = type;
+}
+
+void TksEdit::SetLimits(double min, double max, const QString &caption)
+{
+    auto *validator = new TNumberValidator(m_editType != TEditType::etInteger, min, max, this);
+    setValidator(validator);
+    connect(this, &QLineEdit::inputRejected, this, [validator, caption] {
+        if (validator->RefusedByLimits())
+            ShowInfo(validator->LimitMessage(caption));
+    });
 }
 
 namespace {

@@ -22,6 +22,9 @@ public:
 
     TEditType EditType() const { return m_editType; }
     void SetEditType(TEditType type);
+    // A number box that takes only values between min and max (typed or pasted); a value
+    // beyond them is refused with a message naming the box by its caption.
+    void SetLimits(double min, double max, const QString &caption);
     Qt::Alignment Alignment() const { return alignment(); }
     void SetAlignment(Qt::Alignment alignment) { setAlignment(alignment); }
 

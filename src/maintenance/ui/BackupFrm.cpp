@@ -1,10 +1,8 @@
 #include "maintenance/ui/BackupFrm.h"
 
-#include "config/Operator.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "data/Messages.h"
-#include "data/Rights.h"
 #include "maintenance/Backup.h"
 #include "maintenance/BackupPlan.h"
 #include "maintenance/ui/MaintenanceHooks.h"
@@ -147,7 +145,6 @@ void TBackupFrm::OkClicked()
 
 void OpenBackupSettings(QWidget *owner)
 {
-    CheckRight(Rights::Backup);
     TBackupFrm frm(owner);
     frm.exec();
 }

@@ -1,9 +1,7 @@
 #include "maintenance/ui/ClearDataFrm.h"
 
-#include "config/Operator.h"
 #include "data/Exceptions.h"
 #include "data/Messages.h"
-#include "data/Rights.h"
 #include "data/Transaction.h"
 #include "maintenance/Statistician.h"
 #include "maintenance/ui/MaintenanceHooks.h"
@@ -81,7 +79,6 @@ void TClearDataFrm::OkClicked()
 
 void OpenClearData(QWidget *owner)
 {
-    CheckRight(Rights::DataClearing);
     TClearDataFrm frm(owner, &TStatistician::ClearPurchaseBills, &TStatistician::ClearAllData);
     frm.exec();
 }

@@ -3,6 +3,6 @@
 class QWidget;
 class Tmall;
 
-// Registers the maintenance windows with the launcher ("OpenBackup", "OpenInitData",
-// "OpenUpgrade") and installs the import wizard of the master lists.
+// Registers the maintenance windows with the launcher (backup, clearing, upgrade, each with
+// its right) and installs the import wizard of the master lists.
 void RegisterMaintenanceWindows(Tmall &mall);

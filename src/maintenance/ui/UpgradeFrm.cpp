@@ -1,6 +1,5 @@
 #include "maintenance/ui/UpgradeFrm.h"
 
-#include "config/Operator.h"
 #include "data/DataSet.h"
 #include "data/Messages.h"
 #include "maintenance/UpgradeScripts.h"
@@ -342,7 +341,6 @@ void TUpgradeFrm::SaveClick()
 
 void OpenUpgrade(QWidget *owner)
 {
-    RequireSa();
     TUpgradeFrm frm(owner, TUpgradeFrm::TMode::Upgrade);
     frm.exec();
 }

@@ -29,7 +29,7 @@ TCataAssignFrm::TCataAssignFrm(QWidget *owner)
     m_path->setObjectName(QStringLiteral("edtPath"));
     m_path->setReadOnly(true);
     m_path->setMinimumWidth(240);
-    m_buyer = new TLookupCombo(TLookupKind::Employees, m_box);
+    m_buyer = new TLookupCombo(MasterDecl<TEmployeeSet>(), m_box);
     m_buyer->setObjectName(QStringLiteral("cmbBuyer"));
     m_pick = new QPushButton(QStringLiteral("..."), m_box);
     m_pick->setObjectName(QStringLiteral("btnPick"));

@@ -1,7 +1,5 @@
 #include "masterdata/ui/CategoryWindows.h"
 
-#include "masterdata/ui/InfoListFrm.h"
-
 #include "config/Operator.h"
 #include "data/Rights.h"
 #include "masterdata/ui/CataAssignFrm.h"
@@ -40,10 +38,8 @@ void AssignCategoryBuyers(QWidget *owner)
     window.exec();
 }
 
-void OpenGoodsList(QWidget *owner)
+QWidget *OpenGoodsList(QWidget *owner)
 {
-    if (TInfoListFrm::ShowOpen(QStringLiteral("货物资料")))
-        return;
     auto *window = new TWareListFrm(owner);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -56,6 +52,7 @@ void OpenGoodsList(QWidget *owner)
     QApplication::restoreOverrideCursor();
     window->show();
     window->raise();
+    return window;
 }
 
 QWidget *OpenGoodsPicker(QWidget *owner, const TWareCallback &accept)

@@ -21,8 +21,8 @@ bool EditCategories(QWidget *owner);
 bool ChooseCategory(QWidget *owner, const QString &code, const TCataCallback &accept);
 // "采购分配": the default buyer of every category.
 void AssignCategoryBuyers(QWidget *owner);
-// "货物资料": the goods list with its category tree.
-void OpenGoodsList(QWidget *owner);
+// "货物资料": the goods list with its category tree, loaded and shown.
+QWidget *OpenGoodsList(QWidget *owner);
 // The non-modal goods picker of the supplier editor; created on first use by the caller and
 // kept (the returned window belongs to owner). Each accepted item goes to accept.
 QWidget *OpenGoodsPicker(QWidget *owner, const TWareCallback &accept);

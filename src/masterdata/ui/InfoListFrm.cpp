@@ -1,25 +1,23 @@
 #include "masterdata/ui/InfoListFrm.h"
-#include <QApplication>
-#include "data/DataSet.h"
-#include "grids/ui/ksComboBox.h"
-#include <QLineEdit>
-#include <QLabel>
-#include <QHBoxLayout>
 
+#include "data/DataSet.h"
 #include "data/Exceptions.h"
 #include "grids/ui/DBGrid.h"
+#include "grids/ui/ksComboBox.h"
 #include "masterdata/ui/ViewList.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TInfoListFrm::TInfoListFrm(QWidget *owner, std::unique_ptr<IViewList> list, const QString &title,
-                           int layoutId, const QString &name)
+TInfoListFrm::TInfoListFrm(QWidget *owner, std::unique_ptr<IViewList> list, const QString &name)
     : TWinFrm(owner, name), m_list(std::move(list))
 {
-    setWindowTitle(title);
+    setWindowTitle(m_list->Decl().Title);
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -31,7 +29,7 @@ TInfoListFrm::TInfoListFrm(QWidget *owner, std::unique_ptr<IViewList> list, cons
     };
     m_grid = new TDBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->SetLayoutId(layoutId);
+    m_grid->SetLayoutId(m_list->Decl().ListLayout);
     m_grid->SetDataSet(m_list->ListSet());
 
     add(QStringLiteral("添加"), &TInfoListFrm::AddClick);
@@ -67,54 +65,6 @@ TInfoListFrm::~TInfoListFrm()
 {
     // The grid reads the list's data set: unbind it before the list goes.
     m_grid->SetDataSet(nullptr);
-}
-
-QString TInfoListFrm::TitleOf(TInfoKind kind)
-{
-    switch (kind) {
-    case TInfoKind::PlanTypes: return QStringLiteral("计划类别");
-    case TInfoKind::OrderTypes: return QStringLiteral("订单类别");
-    case TInfoKind::ShldoutItems: return QStringLiteral("应付项目");
-    case TInfoKind::Banks: return QStringLiteral("账户设置");
-    case TInfoKind::Houses: return QStringLiteral("仓库");
-    case TInfoKind::Employees: return QStringLiteral("职员");
-    }
-    return QString();
-}
-
-int TInfoListFrm::LayoutOf(TInfoKind kind)
-{
-    switch (kind) {
-    case TInfoKind::PlanTypes: return 1287;
-    case TInfoKind::OrderTypes: return 1286;
-    case TInfoKind::ShldoutItems: return 1273;
-    case TInfoKind::Banks: return 1248;
-    case TInfoKind::Houses: return 2201;
-    case TInfoKind::Employees: return 1099;
-    }
-    return 0;
-}
-
-namespace {
-std::unique_ptr<IViewList> ListOf(TInfoKind kind)
-{
-    switch (kind) {
-    case TInfoKind::PlanTypes: return std::make_unique<TbuPlanTypeList>();
-    case TInfoKind::OrderTypes: return std::make_unique<TbuOrderTypeList>();
-    case TInfoKind::ShldoutItems: return std::make_unique<TShldoutItemList>();
-    case TInfoKind::Banks: return std::make_unique<TBankList>();
-    case TInfoKind::Houses: return std::make_unique<THouseList>();
-    case TInfoKind::Employees: return std::make_unique<TEmployeeList>();
-    }
-    return nullptr;
-}
-} // namespace
-
-TInfoListFrm *TInfoListFrm::Create(QWidget *owner, TInfoKind kind)
-{
-    std::unique_ptr<IViewList> list = ListOf(kind);
-    list->Refresh();
-    return new TInfoListFrm(owner, std::move(list), TitleOf(kind), LayoutOf(kind));
 }
 
 QAction *TInfoListFrm::Action(const QString &caption) const
@@ -168,30 +118,6 @@ void TInfoListFrm::SetupClick()
 {
     QAction *setup = Action(QStringLiteral("设置"));
     m_grid->PopupButtonClick(setup ? m_toolBar->widgetForAction(setup) : m_toolBar);
-}
-
-bool TInfoListFrm::ShowOpen(const QString &title)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<TInfoListFrm *>(w);
-        if (window && window->isVisible() && window->windowTitle() == title) {
-            if (window->isMinimized())
-                window->showNormal();
-            window->raise();
-            window->activateWindow();
-            return true;
-        }
-    }
-    return false;
-}
-
-void OpenInfoList(QWidget *owner, TInfoKind kind)
-{
-    if (TInfoListFrm::ShowOpen(TInfoListFrm::TitleOf(kind)))
-        return;
-    TInfoListFrm *window = TInfoListFrm::Create(owner, kind);
-    window->show();
-    window->raise();
 }
 
 QWidget *TInfoListFrm::CreateSearchRow(const QList<TField *> &fields, int selected)

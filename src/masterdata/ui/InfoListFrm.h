@@ -1,6 +1,5 @@
 #pragma once
 
-#include "masterdata/ui/MasterEditors.h"
 #include "shell/base/WinFrm.h"
 
 #include <memory>
@@ -21,17 +20,10 @@ class TInfoListFrm : public TWinFrm
 {
     Q_OBJECT
 public:
-    TInfoListFrm(QWidget *owner, std::unique_ptr<IViewList> list, const QString &title,
-                 int layoutId, const QString &name = QStringLiteral("InfoListFrm"));
+    // The title and the grid's layout are the list's table's.
+    TInfoListFrm(QWidget *owner, std::unique_ptr<IViewList> list,
+                 const QString &name = QStringLiteral("InfoListFrm"));
     ~TInfoListFrm() override;
-
-    // The window of one of the six tables, loaded.
-    static TInfoListFrm *Create(QWidget *owner, TInfoKind kind);
-    static QString TitleOf(TInfoKind kind);
-    // A list window of that title that is open already comes to the front instead of a
-    // second copy being opened; false when none is open.
-    static bool ShowOpen(const QString &title);
-    static int LayoutOf(TInfoKind kind);
 
     IViewList *List() const { return m_list.get(); }
     TDBGrid *Grid() const { return m_grid; }

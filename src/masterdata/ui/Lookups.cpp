@@ -2,115 +2,60 @@
 
 #include "config/PickList.h"
 #include "data/CustomWhere.h"
-#include "masterdata/ui/CategoryWindows.h"
-#include "masterdata/ui/PickerFrm.h"
-#include "masterdata/ui/ViewList.h"
+#include "data/DataSet.h"
+#include "masterdata/ItemSet.h"
 
 #include <QKeyEvent>
 
-#include <any>
-#include <vector>
+int TLookupRows::IndexOf(int id) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (IdAt(i) == id)
+            return i;
+    return -1;
+}
 
 // ---- TLookupCombo -----------------------------------------------------------------------
 
-// The item records, one per item in item order (items are only appended or all cleared).
-struct TLookupCombo::TImpl
-{
-    std::vector<std::any> Records;
-};
-
-namespace {
-// Every row of a master set as its record, in load order.
-template<class TSet, class TRecord>
-QList<TRecord> ReadAll()
-{
-    TSet set;
-    set.LoadAll();
-    QList<TRecord> rows;
-    TDataSet *data = set.DataSet();
-    for (data->First(); !data->Eof(); data->Next())
-        rows.append(set.AsData());
-    return rows;
-}
-
-template<class TRecord>
-TRecord RecordAt(const std::vector<std::any> &records, int index)
-{
-    if (index >= 0 && index < int(records.size()))
-        if (const auto *r = std::any_cast<TRecord>(&records[size_t(index)]))
-            return *r;
-    TRecord cleared;
-    cleared.Clear();
-    return cleared;
-}
-
-int IdOf(const std::any &record)
-{
-    if (const auto *r = std::any_cast<RDept>(&record))
-        return r->Id;
-    if (const auto *r = std::any_cast<REmployee>(&record))
-        return r->Id;
-    if (const auto *r = std::any_cast<RSupplier>(&record))
-        return r->Id;
-    if (const auto *r = std::any_cast<RItem>(&record))
-        return r->Id;
-    if (const auto *r = std::any_cast<RHouse>(&record))
-        return r->Id;
-    return 0;
-}
-} // namespace
-
-TLookupCombo::TLookupCombo(TLookupKind kind, QWidget *parent)
-    : TksComboBox(parent), m_kind(kind), m_impl(std::make_shared<TImpl>())
+TLookupCombo::TLookupCombo(QWidget *parent) : TksComboBox(parent)
 {
     setMinimumContentsLength(8);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(this, &QComboBox::activated, this, &TLookupCombo::Changed);
 }
 
-void TLookupCombo::Fill(bool withAll)
+TLookupCombo::TLookupCombo(const TMasterDecl &table, QWidget *parent) : TLookupCombo(parent)
+{
+    m_table = &table;
+    m_rows = table.NewRows();
+}
+
+void TLookupCombo::ShowRows(bool withAll)
 {
     clear();
-    m_impl->Records.clear();
-    const auto add = [this](const auto &rows) {
-        for (const auto &r : rows) {
-            addItem(r.Name);
-            m_impl->Records.emplace_back(r);
-        }
-    };
-    switch (m_kind) {
-    case TLookupKind::Depts: add(ReadAll<TDeptSet, RDept>()); break;
-    case TLookupKind::Employees: add(ReadAll<TEmployeeSet, REmployee>()); break;
-    case TLookupKind::Suppliers: add(ReadAll<TSupplierSet, RSupplier>()); break;
-    case TLookupKind::Banks: add(ReadAll<TBankSet, RItem>()); break;
-    case TLookupKind::PlanTypes: add(ReadAll<TbuPlanTypeSet, RItem>()); break;
-    case TLookupKind::OrderTypes: add(ReadAll<TbuOrderTypeSet, RItem>()); break;
-    case TLookupKind::ShldoutItems: add(ReadAll<TShldoutItemSet, RItem>()); break;
-    case TLookupKind::Houses: add(ReadAll<THouseSet, RHouse>()); break;
-    case TLookupKind::PickList:
-    case TLookupKind::Records: break;
-    }
+    for (int i = 0; i < m_rows->Count(); ++i)
+        addItem(m_rows->NameAt(i));
     if (withAll) {
+        m_rows->AppendAll();
         addItem(QStringLiteral("(全部)"));
-        if (m_kind == TLookupKind::Depts) {
-            RDept all;
-            all.Id = -1;
-            m_impl->Records.emplace_back(all);
-        } else {
-            RHouse all;
-            all.Id = -1;
-            m_impl->Records.emplace_back(all);
-        }
         setCurrentIndex(0);
     } else {
         setCurrentIndex(-1);
     }
 }
 
+void TLookupCombo::Fill(bool withAll)
+{
+    if (!m_table)
+        return;
+    m_rows = m_table->ReadRows();
+    ShowRows(withAll);
+}
+
 void TLookupCombo::FillPickList(int pickListKind)
 {
     clear();
-    m_impl->Records.clear();
+    m_rows.reset();
     setEditable(true);
     addItems(TPickList::Items(pickListKind));
     setCurrentIndex(-1);
@@ -118,26 +63,21 @@ void TLookupCombo::FillPickList(int pickListKind)
 
 void TLookupCombo::FillFrom(TDataSet &set)
 {
-    clear();
-    m_impl->Records.clear();
+    auto rows = std::make_unique<TLookupRowsOf<RItem>>();
     TField *id = set.FieldByName(QStringLiteral("Id"));
     TField *name = set.FieldByName(QStringLiteral("Name"));
-    for (set.First(); !set.Eof(); set.Next()) {
-        RItem item;
-        item.Id = id->AsInteger();
-        item.Name = name->AsString();
-        addItem(item.Name);
-        m_impl->Records.emplace_back(item);
-    }
-    setCurrentIndex(-1);
+    for (set.First(); !set.Eof(); set.Next())
+        rows->Rows.append({id->AsInteger(), name->AsString(), QString()});
+    m_rows = std::move(rows);
+    ShowRows(false);
 }
 
 int TLookupCombo::SelectedId() const
 {
     const int index = currentIndex();
-    if (index < 0 || index >= int(m_impl->Records.size()))
+    if (!m_rows || index < 0 || index >= m_rows->Count())
         return 0;
-    return IdOf(m_impl->Records[size_t(index)]);
+    return m_rows->IdAt(index);
 }
 
 QString TLookupCombo::SelectedName() const
@@ -147,92 +87,24 @@ QString TLookupCombo::SelectedName() const
 
 void TLookupCombo::SelectId(int id)
 {
-    for (size_t i = 0; i < m_impl->Records.size(); ++i)
-        if (IdOf(m_impl->Records[i]) == id) {
-            setCurrentIndex(int(i));
-            return;
-        }
-    setCurrentIndex(-1);
-}
-
-RDept TLookupCombo::Dept() const
-{
-    return RecordAt<RDept>(m_impl->Records, currentIndex());
-}
-
-REmployee TLookupCombo::Employee() const
-{
-    return RecordAt<REmployee>(m_impl->Records, currentIndex());
-}
-
-RSupplier TLookupCombo::Supplier() const
-{
-    return RecordAt<RSupplier>(m_impl->Records, currentIndex());
-}
-
-RItem TLookupCombo::Item() const
-{
-    return RecordAt<RItem>(m_impl->Records, currentIndex());
-}
-
-RHouse TLookupCombo::House() const
-{
-    return RecordAt<RHouse>(m_impl->Records, currentIndex());
+    setCurrentIndex(m_rows ? m_rows->IndexOf(id) : -1);
 }
 
 int TLookupCombo::PickerLayout() const
 {
-    switch (m_kind) {
-    case TLookupKind::Depts: return 1213;
-    case TLookupKind::Employees: return 1214;
-    case TLookupKind::Suppliers: return 1295;
-    case TLookupKind::Banks: return 1293;
-    case TLookupKind::PlanTypes: return 1294;
-    case TLookupKind::OrderTypes: return 1292;
-    case TLookupKind::ShldoutItems: return 1296;
-    default: return 0;
-    }
+    return m_table ? m_table->PickerLayout : 0;
 }
-
-namespace {
-// The list picker over a list object of the combo's table, started on the selected row;
-// a picked record is selected in the combo, or added first when the combo lacked it.
-template<class TList>
-bool PickInto(TLookupCombo *combo, std::vector<std::any> &records)
-{
-    using TRecord = typename TList::TRecordType;
-    TList list;
-    list.LoadAll();
-    const int current = combo->SelectedId();
-    if (current > 0)
-        list.DataSet()->Locate(QStringLiteral("Id"), current);
-    list.OnPick = [combo, &records](const TRecord &record) {
-        combo->SelectId(record.Id);
-        if (combo->currentIndex() < 0) {
-            combo->addItem(record.Name);
-            records.emplace_back(record);
-            combo->setCurrentIndex(combo->count() - 1);
-        }
-        emit combo->Changed();
-        return true;
-    };
-    return TPickerFrm::Pick(combo, list, combo->PickerLayout());
-}
-} // namespace
 
 bool TLookupCombo::Pick()
 {
-    switch (m_kind) {
-    case TLookupKind::Depts: return PickInto<TDeptList>(this, m_impl->Records);
-    case TLookupKind::Employees: return PickInto<TEmployeeList>(this, m_impl->Records);
-    case TLookupKind::Suppliers: return PickInto<TSupplierList>(this, m_impl->Records);
-    case TLookupKind::Banks: return PickInto<TBankList>(this, m_impl->Records);
-    case TLookupKind::PlanTypes: return PickInto<TbuPlanTypeList>(this, m_impl->Records);
-    case TLookupKind::OrderTypes: return PickInto<TbuOrderTypeList>(this, m_impl->Records);
-    case TLookupKind::ShldoutItems:
-        return PickInto<TShldoutItemList>(this, m_impl->Records);
-    default: return false;
-    }
+    if (!m_table || !m_rows)
+        return false;
+    return m_table->PickInto(this, *m_rows, currentIndex(), [this](int index) {
+        if (index >= count())
+            addItem(m_rows->NameAt(index));
+        setCurrentIndex(index);
+        emit Changed();
+    });
 }
 
 void TLookupCombo::keyPressEvent(QKeyEvent *event)
@@ -294,141 +166,32 @@ void TChoiceCombo::Select(const QVariant &value)
 
 // ---- TLookupEdit ------------------------------------------------------------------------
 
-struct TLookupEdit::TImpl
+TLookupEdit::TLookupEdit(const TLookupSource &source, QWidget *parent)
+    : TksEdit(parent), m_source(source), m_held(source.NewRows())
 {
-    std::any Held;
-};
-
-namespace {
-QString WareText(const RWare &w)
-{
-    return QStringLiteral("%1 %2 %3 %4").arg(w.Name, w.PartNo, w.Code, w.Brand);
-}
-} // namespace
-
-TLookupEdit::TLookupEdit(TLookupEditKind kind, QWidget *parent)
-    : TksEdit(parent), m_kind(kind), m_impl(std::make_shared<TImpl>())
-{
-}
-
-RSupplier TLookupEdit::Supplier() const
-{
-    if (const auto *r = std::any_cast<RSupplier>(&m_impl->Held))
-        return *r;
-    return RSupplier();
-}
-
-void TLookupEdit::SetSupplier(const RSupplier &data)
-{
-    m_impl->Held = data;
-    setText(data.Name);
-}
-
-RWare TLookupEdit::Ware() const
-{
-    if (const auto *r = std::any_cast<RWare>(&m_impl->Held))
-        return *r;
-    return RWare();
-}
-
-void TLookupEdit::SetWare(const RWare &data)
-{
-    m_impl->Held = data;
-    setText(WareDisplay ? WareDisplay(data) : WareText(data));
-}
-
-RWareCata TLookupEdit::Cata() const
-{
-    if (const auto *r = std::any_cast<RWareCata>(&m_impl->Held))
-        return *r;
-    RWareCata cleared;
-    cleared.Clear();
-    return cleared;
-}
-
-void TLookupEdit::SetCata(const RWareCata &data)
-{
-    m_impl->Held = data;
-    setText(data.Path);
-}
-
-REmployee TLookupEdit::Employee() const
-{
-    if (const auto *r = std::any_cast<REmployee>(&m_impl->Held))
-        return *r;
-    return REmployee();
-}
-
-void TLookupEdit::SetEmployee(const REmployee &data)
-{
-    m_impl->Held = data;
-    setText(data.Name);
 }
 
 int TLookupEdit::HeldId() const
 {
-    switch (m_kind) {
-    case TLookupEditKind::Supplier: return Supplier().Id;
-    case TLookupEditKind::Ware: return Ware().Id;
-    case TLookupEditKind::Category: return Cata().Id;
-    case TLookupEditKind::Employee: return Employee().Id;
-    }
-    return 0;
+    return m_held->Count() > 0 ? m_held->IdAt(0) : m_held->ClearedId();
 }
 
 void TLookupEdit::ClearHeld()
 {
-    m_impl->Held.reset();
+    m_held->KeepOnly(-1);
     clear();
 }
 
-bool TLookupEdit::AcceptSupplier(const RSupplier &data)
+void TLookupEdit::ShowHeld()
 {
-    SetSupplier(data);
-    emit Changed();
-    return true;
-}
-
-bool TLookupEdit::AcceptWare(const RWare &data)
-{
-    SetWare(data);
-    emit Changed();
-    return true;
-}
-
-bool TLookupEdit::AcceptCata(const RWareCata &data)
-{
-    SetCata(data);
-    emit Changed();
-    return true;
+    setText(m_held->Count() > 0 ? m_source.DisplayText(*m_held, 0) : QString());
 }
 
 void TLookupEdit::Browse()
 {
-    switch (m_kind) {
-    case TLookupEditKind::Supplier: {
-        TSupplierList list;
-        list.LoadAll();
-        if (HeldId() > 0)
-            list.DataSet()->Locate(QStringLiteral("Id"), HeldId());
-        list.OnPick = [this](const RSupplier &s) { return AcceptSupplier(s); };
-        TPickerFrm::Pick(this, list, 1295);
-        break;
-    }
-    case TLookupEditKind::Ware: {
-        TWareList list;
-        list.Load();
-        if (HeldId() > 0)
-            list.DataSet()->Locate(QStringLiteral("Id"), HeldId());
-        list.OnPick = [this](const RWare &w) { return AcceptWare(w); };
-        TPickerFrm::Pick(this, list, 1219);
-        break;
-    }
-    case TLookupEditKind::Category:
-        PickCategory(this, Cata().Code, TCataTreeMode::Browse,
-                     [this](const RWareCata &c) { return AcceptCata(c); });
-        break;
-    case TLookupEditKind::Employee:
-        break;
-    }
+    m_source.PickInto(this, *m_held, m_held->Count() > 0 ? 0 : -1, [this](int index) {
+        m_held->KeepOnly(index);
+        ShowHeld();
+        emit Changed();
+    });
 }

@@ -31,11 +31,9 @@ bool EditRecord(QWidget *owner, const REmployee &employee,
 bool EditRecord(QWidget *owner, const RUnit &unit, const TSaveCallback<RUnit> &save);
 bool EditRecord(QWidget *owner, const RHouse &house, const TSaveCallback<RHouse> &save);
 
-// The list windows of the main window.
-void OpenSupplierList(QWidget *owner);
-enum class TInfoKind { PlanTypes, OrderTypes, ShldoutItems, Banks, Houses, Employees };
-void OpenInfoList(QWidget *owner, TInfoKind kind);
+// The supplier list window, loaded and shown.
+QWidget *OpenSupplierList(QWidget *owner);
 
-// Registers every master-data window with the launcher (menu names "OpenWareList",
-// "OpenSuppliers", "OpenEmployees", …) and its employee picker.
+// Registers with the launcher the list window of every master table that has one (under
+// its id, with its right), the category assignment and the employee picker.
 void RegisterMasterWindows(Tmall &mall);

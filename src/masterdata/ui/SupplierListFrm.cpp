@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 TSupplierListFrm::TSupplierListFrm(QWidget *owner)
-    : TInfoListFrm(owner, std::make_unique<TSupplierList>(), QStringLiteral("供应商"), 1116,
+    : TInfoListFrm(owner, MasterDecl<TSupplierSet>().NewList(),
                    QStringLiteral("SupplierListFrm"))
 {
     // The list exports through "设置", as the goods list does.
@@ -48,12 +48,11 @@ void TSupplierListFrm::SetupClick()
     m_setupMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
-void OpenSupplierList(QWidget *owner)
+QWidget *OpenSupplierList(QWidget *owner)
 {
-    if (TInfoListFrm::ShowOpen(QStringLiteral("供应商")))
-        return;
     auto *window = new TSupplierListFrm(owner);
     window->Suppliers()->LoadAll();
     window->show();
     window->raise();
+    return window;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "masterdata/ui/InfoListFrm.h"
+#include "masterdata/ui/ViewList.h"
 
 class QComboBox;
 class QLineEdit;
-class TSupplierList;
 
 // "供应商": every supplier in the list grid, with a search row that narrows the list to the
 // suppliers whose chosen field contains the keyword.

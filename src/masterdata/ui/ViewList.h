@@ -1,16 +1,11 @@
 #pragma once
 
-#include "masterdata/DeptSet.h"
-#include "masterdata/EmployeeSet.h"
-#include "masterdata/HouseSet.h"
-#include "masterdata/ItemSet.h"
-#include "masterdata/SupplierSet.h"
-#include "masterdata/UnitSet.h"
-#include "masterdata/WareCataSet.h"
-#include "masterdata/WareSet.h"
+#include "config/Operator.h"
+#include "data/Exceptions.h"
+#include "data/Messages.h"
+#include "masterdata/ui/MasterDecl.h"
 
 #include <functional>
-#include <type_traits>
 
 class QWidget;
 class TDataSet;
@@ -23,6 +18,8 @@ class IViewList
 public:
     virtual ~IViewList() = default;
 
+    // The table's descriptor: title, layouts, report group, right, importer.
+    virtual const TMasterDecl &Decl() const = 0;
     // The set the window shows (the list object itself).
     virtual TDataSet *ListSet() = 0;
     // The editor on a new record; a saved record is appended to the list.
@@ -33,22 +30,22 @@ public:
     // it was and says why.
     virtual void DeleteItem(QWidget *owner) = 0;
     virtual void Refresh() = 0;
-    // Prints the list through its report group.
-    virtual void PrintList(QWidget *owner) = 0;
     // The fields offered for quick search, in order.
     virtual void EnumSearchFields(const std::function<void(TField *)> &callback) = 0;
     // Hands the current record to the pick callback; true when it was accepted.
     virtual bool PickCurrent() = 0;
-    virtual void ImportItems(QWidget *owner) = 0;
-    // The importer of the table ("goods", "suppliers", "employees"); empty for the tables
-    // that are entered by hand only.
-    virtual QString ImportKind() const { return {}; }
+
+    // Prints the list through its report group.
+    void PrintList(QWidget *owner);
+    // Runs the import wizard for the table, or says that the table is entered by hand.
+    void ImportItems(QWidget *owner);
     // Whether 导入 can run: tables without an importer say so when asked; tables with one
     // wait for the import wizard to be installed.
     bool CanImport() const;
-    virtual int ReportGroup() const = 0;
+    QString ImportKind() const { return Decl().ImportKind; }
+    int ReportGroup() const { return Decl().ReportGroup; }
     // The right that add, edit, delete and import need.
-    virtual int Right() const = 0;
+    int Right() const { return Decl().Right; }
 };
 
 // The import wizard, installed by the module that has it: it imports the given kind into
@@ -56,93 +53,128 @@ public:
 using TImportWizard = std::function<bool(QWidget *owner, const QString &kind)>;
 TImportWizard &ImportWizard();
 
-// One list object per master table: the table's record set plus the list operations and a
-// pick callback that receives the table's record.
-template<class TSet, class TRecord>
+// The list's own message when bills stand in the way of a delete, with the reason.
+void ShowIntegrity(const QString &reason);
+
+// Deletes one record by key: references are looked up first so that the operator sees the
+// list's own message (and only that one); a refusal of the database itself ends the same way.
+template<class TSet>
+bool DeleteChecked(int id)
+{
+    try {
+        const QString refused = TSet::Table().References(id);
+        if (!refused.isEmpty()) {
+            ShowIntegrity(refused);
+            return false;
+        }
+        QString error;
+        if (TSet::Delete(id, &error))
+            return true;
+        if (!error.isEmpty())
+            ShowInfo(error);
+        return false;
+    } catch (const EDatabaseError &e) {
+        ShowIntegrity(e.Message());
+        return false;
+    }
+}
+
+// The list object of a master table: the table's record set with the list operations, all
+// read from the table's descriptor, and a pick callback that receives the table's record.
+template<class TSet>
 class TViewListOf : public TSet, public IViewList
 {
 public:
-    using TRecordType = TRecord;
+    using TRecord = TRecordOf<TSet>;
     std::function<bool(const TRecord &)> OnPick;
 
+    TViewListOf() : m_decl(MasterDecl<TSet>()) {}
+
+    const TMasterDecl &Decl() const override { return m_decl; }
     // The sets are query sets that own their data set, they are none themselves.
     TDataSet *ListSet() override { return this->DataSet(); }
-    bool PickCurrent() override
+
+    void AddItem(QWidget *owner) override
     {
-        TDataSet *data = this->DataSet();
-        return OnPick && data->Active() && !data->IsEmpty() && OnPick(this->AsData());
+        CheckRight(m_decl.Right);
+        m_decl.Editor(owner, NewRecord(), Saver(), Remover());
     }
+    void EditItem(QWidget *owner) override
+    {
+        CheckRight(m_decl.Right);
+        if (HasCurrent())
+            m_decl.Editor(owner, this->AsData(), Saver(), Remover());
+    }
+    void DeleteItem(QWidget *) override
+    {
+        CheckRight(m_decl.Right);
+        if (!HasCurrent())
+            return;
+        const TRecord record = this->AsData();
+        if (ConfirmDelete(m_decl.DeleteNamesRecord ? record.Name : QString())
+            && DeleteChecked<TSet>(record.Id))
+            this->DeleteCurrent();
+    }
+    void Refresh() override { this->LoadAll(); }
+    void EnumSearchFields(const std::function<void(TField *)> &callback) override
+    {
+        for (TField *TSet::*field : m_decl.SearchFields)
+            callback(this->*field);
+    }
+    bool PickCurrent() override { return OnPick && HasCurrent() && OnPick(this->AsData()); }
+
+protected:
+    // The record 添加 starts the editor on.
+    virtual TRecord NewRecord() const { return TRecord(); }
+
+private:
+    bool HasCurrent() const { return this->DataSet()->Active() && !this->DataSet()->IsEmpty(); }
+    // Saves through the set's class-level save and writes the saved record into the list,
+    // so that the list never reloads for one changed row. A statement the database
+    // refuses is reported and the editor stays open with the input.
+    TSaveCallback<TRecord> Saver()
+    {
+        return [this](TRecord &record) {
+            try {
+                if (!TSet::Save(record)) {
+                    ShowWarning(QStringLiteral("保存失败, 没有返回成功值."));
+                    return false;
+                }
+            } catch (const EDatabaseError &e) {
+                ShowError(e.Message());
+                return false;
+            }
+            this->SetAsData(record);
+            return true;
+        };
+    }
+    // An editor that deletes the record it shows takes the row out of the list with it.
+    std::function<bool(int)> Remover()
+    {
+        return [this](int id) {
+            if (!DeleteChecked<TSet>(id))
+                return false;
+            TDataSet *data = this->DataSet();
+            if (data->Active() && data->Locate(QStringLiteral("Id"), id))
+                this->DeleteCurrent();
+            return true;
+        };
+    }
+
+    const TMasterDeclOf<TSet> &m_decl;
 };
 
-class TWareList : public TViewListOf<TWareSet, RWare>
+// The goods list: reloads with its criteria, and new goods start in a chosen category.
+class TWareList : public TViewListOf<TWareSet>
 {
 public:
-    void AddItem(QWidget *owner) override;
-    void EditItem(QWidget *owner) override;
-    void DeleteItem(QWidget *owner) override;
-    void Refresh() override;      // the goods query with the current criteria
-    void PrintList(QWidget *owner) override;
-    void EnumSearchFields(const std::function<void(TField *)> &callback) override;
-    void ImportItems(QWidget *owner) override;
-    QString ImportKind() const override { return QStringLiteral("goods"); }
-    int ReportGroup() const override { return 1027; }
-    int Right() const override { return 1014; }
+    void Refresh() override;    // the goods query with the current criteria
     // The category new goods start in (the node chosen in a tree beside the list).
     RWareCata DefaultCategory;
+
+protected:
+    RWare NewRecord() const override;
 };
 
-class TSupplierList : public TViewListOf<TSupplierSet, RSupplier>
-{
-public:
-    void AddItem(QWidget *owner) override;
-    void EditItem(QWidget *owner) override;
-    void DeleteItem(QWidget *owner) override;
-    void Refresh() override;
-    void PrintList(QWidget *owner) override;
-    void EnumSearchFields(const std::function<void(TField *)> &callback) override;
-    void ImportItems(QWidget *owner) override;
-    QString ImportKind() const override { return QStringLiteral("suppliers"); }
-    int ReportGroup() const override { return 1028; }
-    int Right() const override { return 1010; }
-};
-
-// The lists whose editor is one of the small editors and that have no quick search or
-// import. The editor is found by the record type (EditRecord overloads in
-// MasterEditors.h); the set's class-level Save and Delete do the database work.
-template<class TSet, class TRecord, int Group, int RightNo>
-class TSimpleList : public TViewListOf<TSet, TRecord>
-{
-public:
-    void AddItem(QWidget *owner) override;
-    void EditItem(QWidget *owner) override;
-    void DeleteItem(QWidget *owner) override;
-    void Refresh() override;
-    void PrintList(QWidget *owner) override;
-    void EnumSearchFields(const std::function<void(TField *)> &) override {}
-    void ImportItems(QWidget *owner) override;
-    QString ImportKind() const override
-    {
-        return std::is_same_v<TRecord, REmployee> ? QStringLiteral("employees") : QString();
-    }
-    int ReportGroup() const override { return Group; }
-    int Right() const override { return RightNo; }
-};
-
-using TEmployeeList = TSimpleList<TEmployeeSet, REmployee, 1029, 1011>;
-using TDeptList = TSimpleList<TDeptSet, RDept, 1030, 1012>;
-using TBankList = TSimpleList<TBankSet, RBank, 1045, 1052>;
-using TUnitList = TSimpleList<TUnitSet, RUnit, 58, 62>;
-using TbuPlanTypeList = TSimpleList<TbuPlanTypeSet, RbuPlanType, 1070, 1008>;
-using TbuOrderTypeList = TSimpleList<TbuOrderTypeSet, RbuOrderType, 1069, 1008>;
-using TShldoutItemList = TSimpleList<TShldoutItemSet, RShldoutItem, 1060, 1062>;
-using THouseList = TSimpleList<THouseSet, RHouse, 2320, 2013>;
-
-// Defined once in ViewList.cpp.
-extern template class TSimpleList<TEmployeeSet, REmployee, 1029, 1011>;
-extern template class TSimpleList<TDeptSet, RDept, 1030, 1012>;
-extern template class TSimpleList<TBankSet, RBank, 1045, 1052>;
-extern template class TSimpleList<TUnitSet, RUnit, 58, 62>;
-extern template class TSimpleList<TbuPlanTypeSet, RbuPlanType, 1070, 1008>;
-extern template class TSimpleList<TbuOrderTypeSet, RbuOrderType, 1069, 1008>;
-extern template class TSimpleList<TShldoutItemSet, RShldoutItem, 1060, 1062>;
-extern template class TSimpleList<THouseSet, RHouse, 2320, 2013>;
+using TSupplierList = TViewListOf<TSupplierSet>;
+using TEmployeeList = TViewListOf<TEmployeeSet>;

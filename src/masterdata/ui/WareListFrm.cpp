@@ -27,8 +27,7 @@
 #include <QVBoxLayout>
 
 TWareListFrm::TWareListFrm(QWidget *owner)
-    : TInfoListFrm(owner, std::make_unique<TWareList>(), QStringLiteral("货物资料"), 1114,
-                   QStringLiteral("WareListFrm"))
+    : TInfoListFrm(owner, MasterDecl<TWareSet>().NewList(), QStringLiteral("WareListFrm"))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     QToolBar *bar = ToolBar();
@@ -98,9 +97,9 @@ QWidget *TWareListFrm::CreateMovePanel()
     auto *page = new QWidget(this);
     auto *box = new QGroupBox(QStringLiteral("将某分类下的货品记录移动到另一个分类"), page);
     box->setFixedWidth(460);
-    m_from = new TLookupEdit(TLookupEditKind::Category, box);
+    m_from = new TLookupEdit(CategoryLookup(), box);
     m_from->setObjectName(QStringLiteral("edtFrom"));
-    m_to = new TLookupEdit(TLookupEditKind::Category, box);
+    m_to = new TLookupEdit(CategoryLookup(), box);
     m_to->setObjectName(QStringLiteral("edtTo"));
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(16, 16, 16, 12);
@@ -140,8 +139,8 @@ QWidget *TWareListFrm::CreateMovePanel()
 void TWareListFrm::PickInto(TLookupEdit *edit)
 {
     // Only real categories: an empty source already stands for the uncategorised goods.
-    PickCategory(this, edit->Cata().Code, TCataTreeMode::Edit,
-                 [edit](const RWareCata &cata) { return edit->AcceptCata(cata); });
+    PickCategory(this, edit->Held<RWareCata>().Code, TCataTreeMode::Edit,
+                 [edit](const RWareCata &cata) { return edit->Accept(cata); });
 }
 
 void TWareListFrm::LoadGoods()
@@ -179,7 +178,8 @@ void TWareListFrm::CloseMovePanel()
 bool TWareListFrm::MoveGoods()
 {
     QString message;
-    const int moved = TWareSet::ReassignCategory(m_from->Cata(), m_to->Cata(), &message);
+    const int moved = TWareSet::ReassignCategory(m_from->Held<RWareCata>(),
+                                                     m_to->Held<RWareCata>(), &message);
     if (moved < 0) {
         ShowWarning(message);
         return false;

@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 #include "data/Utils.h"
 #include "grids/ui/BillGrid.h"
+#include "grids/ui/FieldGrid.h"
 #include "grids/ui/ksDateTimePicker.h"
 #include "grids/ui/ksPopupMenu.h"
 #include "shell/base/ActionGuard.h"
@@ -193,8 +194,10 @@ void TBillFrm::CreateLineArea()
         TksPopupMenu::AddActionItem(menu, DeleteLineAction1);
         TksPopupMenu::AddActionItem(menu, AddLineAction1);
     }
-    // The grid's request for a new row (Insert) picks goods instead.
+    // The grid's request for a new row (Insert), and Enter past the last cell of the last
+    // line, pick goods for a new line.
     DBGrid1->installEventFilter(this);
+    connect(DBGrid1, &TksBillGrid::PassLastCell, AddLineAction1, &QAction::trigger);
 
     m_sidePanel = new QWidget(this);
     m_sideLayout = new QVBoxLayout(m_sidePanel);
@@ -230,27 +233,8 @@ void TBillFrm::ShowGridMenu(QWidget *anchor)
 QLabel *TBillFrm::AddHeaderField(int row, int column, const QString &caption, QWidget *control,
                                  std::function<void()> ellipsis, int span)
 {
-    auto *label = new QLabel(caption, m_header);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setBuddy(control);
-    QWidget *cell = control;
-    if (ellipsis) {
-        cell = new QWidget(m_header);
-        auto *box = new QHBoxLayout(cell);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(1);
-        control->setParent(cell);
-        box->addWidget(control, 1);
-        auto *button = new QToolButton(cell);
-        button->setObjectName(control->objectName() + QStringLiteral("Btn"));
-        button->setText(QStringLiteral("..."));
-        button->setFixedWidth(22);
-        box->addWidget(button);
-        connect(button, &QToolButton::clicked, this, std::move(ellipsis));
-    }
-    m_headerGrid->addWidget(label, row, column * 2);
-    m_headerGrid->addWidget(cell, row, column * 2 + 1, 1, span * 2 - 1);
-    m_headerGrid->setColumnStretch(column * 2 + 1, 1);
+    QLabel *label = PlaceField(m_headerGrid, row, column, caption, control, std::move(ellipsis),
+                               span);
     WatchControl(control);
     return label;
 }
@@ -324,6 +308,28 @@ void TBillFrm::FocusLineCell(const TField *field)
     const QModelIndex cell = DBGrid1->model()->index(m_lines->RecNo() - 1, field->Index());
     DBGrid1->setFocus();
     DBGrid1->setCurrentIndex(cell);
+}
+
+bool TBillFrm::CheckLinesPresent()
+{
+    if (m_lines && m_lines->Active() && !m_lines->IsEmpty())
+        return true;
+    ShowInfo(QStringLiteral("明细不能为空,至少需要添加一条记录"));
+    return false;
+}
+
+bool TBillFrm::ConfirmNegativeQuantities(const TField *qty, const QString &kindName)
+{
+    m_lines->CheckBrowseMode();
+    QStringList negative;
+    for (int pos = 0; pos < m_lines->RecordCount(); ++pos)
+        if (m_lines->ValueAt(pos, qty->Index()).toDouble() < 0)
+            negative.append(QString::number(pos + 1));
+    if (negative.isEmpty())
+        return true;
+    return Confirm(QStringLiteral("\n明细表第 %1 行的数量是负数, 而类型\"%2\"按正数计算.\n"
+                                  "退货请选择退货的类型. 确定要按负数保存吗?")
+                       .arg(negative.join(QStringLiteral(", ")), kindName));
 }
 
 bool TBillFrm::CheckLineQuantities(const TField *qty)
@@ -490,6 +496,9 @@ bool TBillFrm::SaveAction1Execute()
 {
     if (m_state != bsNew && m_state != bsModify)
         return false;
+    // A value still in a cell editor is part of the bill; one the line refuses stops here.
+    if (!DBGrid1->CommitEditor())
+        return false;
     if (!CheckRequired() || !SaveCurrent(m_state == bsNew))
         return false;
     // Shown again at once, so that the code and the keys of new lines are what the next
@@ -539,8 +548,14 @@ void TBillFrm::DeleteAction1Execute()
 
 void TBillFrm::CheckAction1Execute()
 {
-    if (!CheckCurrent())
+    QString error;
+    if (!CheckCurrent(error)) {
+        if (error.isEmpty())
+            error = m_decl.AuditFailure;
+        if (!error.isEmpty())
+            ShowInfo(error);
         return;
+    }
     {
         TShowScope scope(*this);
         ShowCurrent();
@@ -671,7 +686,10 @@ void TBillFrm::closeEvent(QCloseEvent *event)
 
 void TBillFrm::reject()
 {
-    close();
+    // Escape cancels a cell edit (the grid's own); it never closes a bill window, which
+    // holds the operator's work. A bill window run modally still closes.
+    if (isModal())
+        close();
 }
 
 bool TBillFrm::eventFilter(QObject *watched, QEvent *event)

@@ -42,6 +42,9 @@ struct TBillKindDecl
     QString Title;          // the title reads "<Title> - <state name>"
     int LineLayout = 0;     // saved layout of the line grid
     bool CanCopy = true;    // "复制" on the toolbar
+    // What 审核/反审 says when its statement changed no row (another workstation audited or
+    // deleted the bill meanwhile); empty: the refusal is silent (orders).
+    QString AuditFailure = QStringLiteral("主表审核失败");
     // The right 新建 asks for (payments: 1024); 0 none. The save does not ask again.
     int NewRight = 0;
     // The line commands in the grid's menu: their captions, and whether they stand at its
@@ -147,9 +150,15 @@ protected:
     // Puts the cursor into the field's cell of the current line.
     void FocusLineCell(const TField *field);
 
+    // A bill needs at least one line (the finder lists bills by their lines, so one without
+    // would be lost from sight): "明细不能为空,…" otherwise.
+    bool CheckLinesPresent();
     // The positions (1-based, grid order) of the lines without a quantity are named in one
     // box "明细表第 %s 数量不能为空"; true when every line has one.
     bool CheckLineQuantities(const TField *qty);
+    // Lines with a quantity below zero on a bill that counts them as they are: the operator
+    // confirms them (true) or goes back to the lines (false).
+    bool ConfirmNegativeQuantities(const TField *qty, const QString &kindName);
     // "对不起,保存操作失败,返回的提示如下:" and the text.
     static void ShowSaveFailure(const QString &error);
 
@@ -178,8 +187,9 @@ protected:
     virtual bool SaveCurrent(bool fresh) = 0;
     virtual bool CheckDeleteCurrent(QString &text) = 0;
     virtual bool DeleteCurrent(QString &error) = 0;
-    // Audits or un-audits the current bill; true when it changed.
-    virtual bool CheckCurrent() = 0;
+    // Audits or un-audits the current bill; true when it changed. A refusal with its own
+    // text returns it in error; an empty error leaves the words to the kind's AuditFailure.
+    virtual bool CheckCurrent(QString &error) = 0;
     virtual int PriorIdOfCurrent() const = 0;
     virtual int NextIdOfCurrent() const = 0;
     virtual void PrintCurrent() = 0;

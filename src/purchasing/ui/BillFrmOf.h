@@ -3,7 +3,6 @@
 #include "purchasing/ui/BillFrm.h"
 
 #include "data/Database.h"
-#include "data/Messages.h"
 #include "data/Result.h"
 
 // The record operations of a bill window from its bill class. Every bill class of the
@@ -17,6 +16,7 @@ class TBillFrmOf : public TBillFrm
 {
 public:
     using TBillFrm::TBillFrm;
+    using TRecord = RBill;
 
     const RBill &Current() const { return m_current; }
     // A record built elsewhere (from an upstream document): shown, in state 0 when new.
@@ -94,11 +94,10 @@ protected:
         error = deleted.Text;
         return deleted.Ok;
     }
-    bool CheckCurrent() override
+    bool CheckCurrent(QString &error) override
     {
         const TResult checked = TBill2::Check(m_current);
-        if (!checked && !checked.Text.isEmpty())
-            ShowInfo(checked.Text);
+        error = checked.Text;
         return checked.Ok;
     }
     int PriorIdOfCurrent() const override { return TBill2::PriorId(m_current); }

@@ -4,6 +4,7 @@
 #include "purchasing/BuyBillSums.h"
 #include "purchasing/BuyTypeSet.h"
 #include "purchasing/BuydlSet.h"
+#include "purchasing/LineLimits.h"
 #include "purchasing/ui/BuyFinderFrm.h"
 #include "purchasing/ui/BuyPickerFrm.h"
 #include "purchasing/ui/PurchasingLayouts.h"
@@ -64,19 +65,20 @@ void TBuyBillFrm::CreateHeader()
     edtBizDate1 = new TksDateTimePicker(this);
     edtBizDate1->Editor()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edtBizDate1->Editor()->setCalendarPopup(true);
-    lkpType1 = new TLookupCombo(TLookupKind::Records, this);
+    lkpType1 = new TLookupCombo(this);
     m_types->Query();
     lkpType1->FillFrom(*m_types->DataSet());
     edtOldCode1 = new TksEdit(this);
     edtOldCode1->setMaxLength(50);
-    lkpClient1 = new TLookupCombo(TLookupKind::Suppliers, this);
+    lkpClient1 = new TLookupCombo(MasterDecl<TSupplierSet>(), this);
     lkpClient1->Fill();
     edtTaxRate1 = new TksEdit(this);
     edtTaxRate1->SetEditType(TEditType::etInteger);
     edtTaxRate1->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lkpHouse1 = new TLookupCombo(TLookupKind::Depts, this);
+    edtTaxRate1->SetLimits(0, LineLimits::MaxTaxRate, QStringLiteral("含税(%)"));
+    lkpHouse1 = new TLookupCombo(MasterDecl<TDeptSet>(), this);
     lkpHouse1->Fill();
-    lkpBuyman1 = new TLookupCombo(TLookupKind::Employees, this);
+    lkpBuyman1 = new TLookupCombo(MasterDecl<TEmployeeSet>(), this);
     lkpBuyman1->Fill();
     edtNote1 = new TksEdit(this);
     edtNote1->setMaxLength(50);
@@ -125,6 +127,7 @@ void TBuyBillFrm::SetupGrid()
     m_lines->dlNoteFld->DisplayWidth = 16;
     for (TField *field : {m_lines->OrderCodeFld, m_lines->AppCodeFld, m_lines->PlanCodeFld})
         field->DisplayWidth = 11;
+    LineLimits::Apply(m_lines->QtyFld, m_lines->PriceFld);
     SetLineSet(m_lines->DataSet());
     for (TField *field : m_lines->WareSFld)
         DBGrid1->SetColumnReadOnly(field, true);
@@ -180,9 +183,16 @@ void TBuyBillFrm::Collect(RBuy &bill)
     bill.TotalFund = TBuyBill2::TotalOf(bill.Lines);
 }
 
-bool TBuyBillFrm::CheckLines(const RBuy &)
+bool TBuyBillFrm::CheckLines(const RBuy &bill)
 {
-    return CheckLineQuantities(m_lines->QtyFld);
+    if (!CheckLinesPresent() || !CheckLineQuantities(m_lines->QtyFld))
+        return false;
+    // A return has a type of its own; a negative quantity on an arrival is a slip more
+    // often than not.
+    TDataSet *types = m_types->DataSet();
+    const bool arrival = types->Locate(QStringLiteral("Id"), bill.TypeId)
+        && m_types->SignFld->AsInteger() > 0;
+    return !arrival || ConfirmNegativeQuantities(m_lines->QtyFld, bill.TypeName);
 }
 
 bool TBuyBillFrm::CheckLineDelete(QString &text)
@@ -193,7 +203,7 @@ bool TBuyBillFrm::CheckLineDelete(QString &text)
 void TBuyBillFrm::PrintCurrent()
 {
     TProjRep rep;
-    AddBuyBillReportData(rep, m_current, lkpClient1->Supplier(), *m_lines);
+    AddBuyBillReportData(rep, m_current, lkpClient1->Selected<RSupplier>(), *m_lines);
     ShowReporter(rep, ReportGroups::BuyBill, this);
 }
 
@@ -245,6 +255,7 @@ void TBuyBillFrm::MakeInspection()
         ShowInfo(QStringLiteral("必须审核后才能生成质检单"));
         return;
     }
-    // The inspection window builds its record from this window's current bill.
-    TheMall().Open(QStringLiteral("QualityFromBuy"), this);
+    // The inspection kind's module builds the inspection from the current bill and hands it
+    // to its window through TheMall().OpenBill<bkQuality>(this, …); until that window is
+    // registered this button stays disabled.
 }

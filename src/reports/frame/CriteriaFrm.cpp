@@ -106,7 +106,13 @@ TCriteriaFrm::TCriteriaFrm(QWidget *owner, const TCriteriaDecl &decl, TCustomWhe
     resize(decl.Size);
 }
 
-TCriteriaFrm::~TCriteriaFrm() = default;
+TCriteriaFrm::~TCriteriaFrm()
+{
+    // A set the window does not own (a finder's list) outlives it: it reports here no more.
+    for (const TView &view : m_views)
+        if (view.Loading)
+            view.Loading->OnLoadProgress = nullptr;
+}
 
 QPushButton *TCriteriaFrm::AddButton(const QString &caption, void (TCriteriaFrm::*slot)())
 {
@@ -168,6 +174,7 @@ TCriteriaFrm::TView &TCriteriaFrm::EnsureView(int index)
             if (m_stopRequested)
                 throw EAbort();
         };
+        view.Loading = query;
     }
     view.Grid = grid;
     if (view.Decl.Setup)

@@ -3,6 +3,7 @@
 #include "shell/base/WinFrm.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 
@@ -15,6 +16,7 @@ class TCriteriaPanel;
 class TCustomWhere;
 class TDataSet;
 class TProgressStatus;
+class TQuerySet;
 class TTitle1Fra;
 class TksDBGrid;
 
@@ -117,6 +119,7 @@ private:
         TCriteriaView Decl;
         TCriteriaSource Source;
         TksDBGrid *Grid = nullptr;
+        QPointer<TQuerySet> Loading;    // a set whose loading reports here
     };
     TView &EnsureView(int index);
     int IndexOf(int view) const { return view < 0 ? m_current : view; }

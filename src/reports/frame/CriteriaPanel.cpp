@@ -1,20 +1,16 @@
 #include "reports/frame/CriteriaPanel.h"
 
 #include "data/RecordSet.h"
+#include "grids/ui/FieldGrid.h"
 #include "grids/ui/ksDateTimePicker.h"
 #include "grids/ui/ksEdit.h"
 #include "masterdata/ui/Lookups.h"
-#include "shell/base/ActionGuard.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace {
 QVariant IdOrNull(int id)
@@ -31,31 +27,6 @@ QVariant TextOrNull(const QString &text)
 QVariant DayOrNull(const QVariant &date)
 {
     return date.isNull() ? QVariant() : QVariant(QDateTime(date.toDate(), QTime(0, 0)));
-}
-
-// The list of a master table that has one; records of other tables come from their rows.
-std::optional<TLookupKind> ListKindOf(const QString &table)
-{
-    static const std::pair<const char *, TLookupKind> kinds[] = {
-        {"supplier", TLookupKind::Suppliers}, {"departments", TLookupKind::Depts},
-        {"employee", TLookupKind::Employees}, {"fn_bank", TLookupKind::Banks},
-        {"buplantype", TLookupKind::PlanTypes}, {"buordertype", TLookupKind::OrderTypes},
-        {"shouldout_item", TLookupKind::ShldoutItems}, {"warehouse", TLookupKind::Houses}};
-    for (const auto &[name, kind] : kinds)
-        if (table == QLatin1String(name))
-            return kind;
-    return std::nullopt;
-}
-
-std::optional<TLookupEditKind> EditKindOf(const QString &table)
-{
-    if (table == QLatin1String("supplier"))
-        return TLookupEditKind::Supplier;
-    if (table == QLatin1String("ware"))
-        return TLookupEditKind::Ware;
-    if (table == QLatin1String("wareclass"))
-        return TLookupEditKind::Category;
-    return std::nullopt;
 }
 } // namespace
 
@@ -169,37 +140,41 @@ void TCriteriaPanel::MakeDate(TEntry &entry, TCriterionStyle style)
 void TCriteriaPanel::MakeLookup(TEntry &entry, const TCriterion &criterion,
                                 TCriterionStyle style, std::function<void()> &browse)
 {
-    const std::optional<TLookupEditKind> editKind = EditKindOf(criterion.Table);
-    const std::optional<TLookupKind> listKind = ListKindOf(criterion.Table);
-    if (editKind && (style != TCriterionStyle::List || !listKind)) {
-        auto *edit = new TLookupEdit(*editKind, this);
+    // A category is chosen by its code, every other record by its id.
+    if (criterion.Table == QLatin1String("wareclass")) {
+        auto *edit = new TLookupEdit(CategoryLookup(), this);
         entry.Control = edit;
         browse = [edit] { edit->Browse(); };
         entry.Reset = [edit] { edit->ClearHeld(); };
-        const TLookupEditKind kind = *editKind;
-        // A category is chosen by its code, every other record by its id.
-        entry.Value = [edit, kind] {
-            if (kind != TLookupEditKind::Category)
-                return IdOrNull(edit->HeldId());
-            return edit->HeldId() > 0 ? TextOrNull(edit->Cata().Code) : QVariant();
+        entry.Value = [edit] {
+            return edit->HeldId() > 0 ? TextOrNull(edit->Held<RWareCata>().Code) : QVariant();
         };
-        entry.Text = [edit, kind] {
-            if (edit->HeldId() <= 0)
-                return QString();
-            if (kind == TLookupEditKind::Category)
-                return edit->Cata().Name;
-            return kind == TLookupEditKind::Supplier ? edit->Supplier().Name : edit->text();
+        entry.Text = [edit] {
+            return edit->HeldId() > 0 ? edit->Held<RWareCata>().Name : QString();
         };
         return;
     }
-    if (!listKind) {
+    // Records of tables without a descriptor come from their rows.
+    const TMasterDecl *decl = FindMasterDecl(criterion.Table);
+    if (!decl) {
         MakeRecordList(entry, criterion.Table);
         return;
     }
-    auto *combo = new TLookupCombo(*listKind, this);
+    using TBy = TMasterDecl::TLookupBy;
+    if (decl->LookupBy == TBy::Edit
+        || (decl->LookupBy == TBy::EditOrCombo && style != TCriterionStyle::List)) {
+        auto *edit = new TLookupEdit(*decl, this);
+        entry.Control = edit;
+        browse = [edit] { edit->Browse(); };
+        entry.Reset = [edit] { edit->ClearHeld(); };
+        entry.Value = [edit] { return IdOrNull(edit->HeldId()); };
+        entry.Text = [edit] { return edit->HeldId() > 0 ? edit->text() : QString(); };
+        return;
+    }
+    auto *combo = new TLookupCombo(*decl, this);
     combo->Fill();
     entry.Control = combo;
-    if (*listKind == TLookupKind::Suppliers)
+    if (decl->LookupBy == TBy::EditOrCombo)
         browse = [combo] { combo->Pick(); };
     entry.Reset = [combo] { combo->SelectId(0); };
     entry.Value = [combo] { return IdOrNull(combo->SelectedId()); };
@@ -208,7 +183,7 @@ void TCriteriaPanel::MakeLookup(TEntry &entry, const TCriterion &criterion,
 
 void TCriteriaPanel::MakeRecordList(TEntry &entry, const QString &table)
 {
-    auto *combo = new TLookupCombo(TLookupKind::Records, this);
+    auto *combo = new TLookupCombo(this);
     TRecordSet rows;
     rows.OpenSQL(QStringLiteral("select Id, Name from %1 order by Id").arg(table));
     combo->FillFrom(*rows.DataSet());
@@ -222,32 +197,10 @@ void TCriteriaPanel::Place(TEntry &entry, const QString &caption, TCriterionPlac
                            std::function<void()> browse)
 {
     QGridLayout *grid = place.More ? m_moreGrid : m_grid;
-    QWidget *owner = place.More ? m_more : this;
     entry.Control->setObjectName(entry.Name);
-    entry.Control->setParent(owner);
-    if (!caption.isEmpty()) {
-        entry.Caption = new QLabel(caption, owner);
-        entry.Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        entry.Caption->setBuddy(entry.Control);
-        grid->addWidget(entry.Caption, place.Row, place.Column * 2);
-    }
-    entry.Cell = entry.Control;
-    if (browse) {
-        entry.Cell = new QWidget(owner);
-        auto *box = new QHBoxLayout(entry.Cell);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(1);
-        entry.Control->setParent(entry.Cell);
-        box->addWidget(entry.Control, 1);
-        auto *button = new QToolButton(entry.Cell);
-        button->setObjectName(entry.Name + QStringLiteral("Btn"));
-        button->setText(QStringLiteral("..."));
-        button->setFixedWidth(22);
-        box->addWidget(button);
-        connect(button, &QToolButton::clicked, entry.Control, Guarded(std::move(browse)));
-    }
-    grid->addWidget(entry.Cell, place.Row, place.Column * 2 + 1, 1, place.Span * 2 - 1);
-    grid->setColumnStretch(place.Column * 2 + 1, 1);
+    entry.Control->setParent(place.More ? m_more : this);
+    entry.Caption = PlaceField(grid, place.Row, place.Column, caption, entry.Control,
+                               std::move(browse), place.Span, &entry.Cell);
 }
 
 QWidget *TCriteriaPanel::FindControl(const TField *field) const

@@ -9,6 +9,7 @@
 #include "reports/StandardTemplates.h"
 #include "reports/ui/ReportDesignerFrm.h"
 #include "reports/ui/ReportPreviewFrm.h"
+#include "shell/base/Forms.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -82,7 +83,9 @@ void TReporterFrm::showEvent(QShowEvent *event)
 {
     TaFrm::showEvent(event);
     if (const QScreen *screen = QGuiApplication::screenAt(QCursor::pos()))
-        move(ReporterPlacement(frameGeometry().size(), QCursor::pos(), screen->geometry()));
+        move(ReporterPlacement(frameGeometry().size(), QCursor::pos(),
+                               screen->availableGeometry()));
+    FitIntoScreen(this);
 }
 
 void TReporterFrm::SetGroup(int group)

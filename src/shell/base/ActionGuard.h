@@ -5,10 +5,11 @@
 #include <exception>
 #include <functional>
 
-// The text of the global error message for an error's message.
+// The whole text of the global error message for an error's message, with its question.
 QString ErrorReportText(const QString &message);
 // What the global handler does with an error that escaped: EAbort nothing, others the
-// message (with the question whether to report it, when the error-report window exists).
+// message with the question whether to report it; on 是 the error-report window, or where
+// there is none the description on the clipboard.
 void HandleException(const std::exception &error);
 
 // Runs a window's action: an error it raises reaches the operator as the global handler

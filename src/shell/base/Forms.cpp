@@ -1,11 +1,15 @@
 #include "shell/base/Forms.h"
 
 #include "shell/base/HelpViewer.h"
+#include "shell/base/ProgramStyle.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 QFont ProgramFont()
@@ -25,6 +29,13 @@ QFont ProgramFont()
         return f;
     }();
     return font;
+}
+
+void InstallProgramLook()
+{
+    QApplication::setFont(ProgramFont());
+    if (!dynamic_cast<TProgramStyle *>(QApplication::style()))
+        QApplication::setStyle(new TProgramStyle);
 }
 
 QPoint PlaceAtCursor(const QSize &window, const QPoint &cursor, const QRect &screen)
@@ -52,8 +63,62 @@ void MoveToCursor(QWidget *window)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
+    const QRect area = screen->availableGeometry();
     window->move(PlaceAtCursor(window->frameGeometry().size(), cursor - area.topLeft(), area));
+}
+
+QRect FitInto(const QRect &frame, const QRect &area)
+{
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (fitted.right() > area.right())
+        fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom())
+        fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left())
+        fitted.moveLeft(area.left());
+    if (fitted.top() < area.top())
+        fitted.moveTop(area.top());
+    return fitted;
+}
+
+namespace {
+// A window manager's frame before it is known: borders and a title bar.
+const QMargins EstimatedFrame(4, 28, 4, 4);
+
+void FitNow(QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect inner = window->geometry();
+    QRect frame = window->frameGeometry();
+    QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (margins.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        margins = EstimatedFrame;
+        frame = inner.marginsAdded(margins);
+    }
+    const QRect fitted = FitInto(frame, screen->availableGeometry());
+    if (fitted == frame)
+        return;
+    if (fitted.size() != frame.size())
+        window->resize(fitted.marginsRemoved(margins).size());
+    window->move(fitted.topLeft());
+}
+} // namespace
+
+void FitIntoScreen(QWidget *window)
+{
+    if (!window || !window->isWindow())
+        return;
+    FitNow(window);
+    // The real frame is known once the window manager has put the window up.
+    QTimer::singleShot(150, window, [w = QPointer<QWidget>(window)] {
+        if (w && w->isVisible())
+            FitNow(w);
+    });
 }
 
 Qt::Edges BorderAt(int x, int y, int w, int h)

@@ -12,10 +12,19 @@ class QWidget;
 
 // 宋体 9 pt where installed, else a TrueType CJK face (a Song face first).
 QFont ProgramFont();
+// The program's font and style for every window, set once at start-up (and by window tests
+// that look at what the operator sees).
+void InstallProgramLook();
 // Where a window opens: centred on the mouse cursor, kept 20 pixels from the left and right
 // screen edges and 50 from the bottom.
 QPoint PlaceAtCursor(const QSize &window, const QPoint &cursor, const QRect &screen);
 void MoveToCursor(QWidget *window);
+// A window's frame kept inside an area: made smaller where it is larger, then moved in.
+QRect FitInto(const QRect &frame, const QRect &area);
+// Keeps a top-level window, its title bar included, inside the available area of its screen
+// (less the task bar); a window too large for it is made smaller. Until the window manager
+// has framed the window its frame is estimated, and checked again once it is shown.
+void FitIntoScreen(QWidget *window);
 // The resize border of a borderless window at a point (client coordinates): Qt::Edges.
 Qt::Edges BorderAt(int x, int y, int width, int height);
 // The help topic of a window: its object name without the last three characters.

@@ -1,14 +1,77 @@
 #include "shell/base/Mall.h"
 
+#include "config/Operator.h"
 #include "data/Database.h"
 #include "data/RecordSet.h"
+#include "data/Rights.h"
 
 #include <QApplication>
 #include <QWidget>
 
-void Tmall::RegisterBill(int kind, TBillOpener opener)
+namespace {
+// The application-starting cursor while a window opens, restored also when opening fails.
+class TBusyCursor
 {
-    m_bills.insert(kind, std::move(opener));
+public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+void CheckWindowRight(int right)
+{
+    if (right == Rights::SaOnly)
+        RequireSa();
+    else if (right > 0)
+        CheckRight(right);
+}
+
+void BringForward(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void Tmall::Register(TWindowId id, int right, TWindowOpener opener, TCopies copies)
+{
+    m_windows.insert(id.Name(), {right, std::move(opener), copies, {}});
+}
+
+int Tmall::RightOf(TWindowId id) const
+{
+    const auto entry = m_windows.constFind(id.Name());
+    return entry == m_windows.constEnd() ? -2 : entry->Right;
+}
+
+bool Tmall::Open(TWindowId id, QWidget *owner)
+{
+    const auto entry = m_windows.find(id.Name());
+    if (entry == m_windows.end())
+        return false;
+    CheckWindowRight(entry->Right);
+    if (entry->Copies == TCopies::One && entry->Opened && entry->Opened->isVisible()) {
+        BringForward(entry->Opened);
+        return true;
+    }
+    // The opener may register or open further windows: the entry is read again after it.
+    const TWindowOpener opener = entry->Opener;
+    QWidget *window = opener(owner);
+    m_windows[id.Name()].Opened = window;
+    return true;
+}
+
+void Tmall::RegisterBillWindow(int kind, const TBillWindowDecl &decl, TBillOpener opener,
+                               TErasedOpener prepared)
+{
+    m_bills.insert(kind, {decl, std::move(opener), std::move(prepared)});
+}
+
+const TBillWindowDecl *Tmall::BillWindow(int kind) const
+{
+    const auto entry = m_bills.constFind(kind);
+    return entry == m_bills.constEnd() ? nullptr : &entry->Decl;
 }
 
 QString Tmall::HeaderTable(int kind)
@@ -20,11 +83,11 @@ QString Tmall::HeaderTable(int kind)
 bool Tmall::OpenBill(int kind, QWidget *owner, int id)
 {
     m_lastOpened = nullptr;
-    const auto opener = m_bills.constFind(kind);
-    if (opener == m_bills.constEnd() || kind == 13)
+    const auto entry = m_bills.constFind(kind);
+    if (entry == m_bills.constEnd())
         return false;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    struct TRestore { ~TRestore() { QApplication::restoreOverrideCursor(); } } restore;
+    const TBillOpener opener = entry->Opener;
+    TBusyCursor busy;
     // Without an id the window opens on the latest bill; a plan always starts a new one.
     if (id <= 0 && kind != bkPlan && !HeaderTable(kind).isEmpty()) {
         TRecordSet &lookup = TheLookupSet();
@@ -32,28 +95,44 @@ bool Tmall::OpenBill(int kind, QWidget *owner, int id)
         id = lookup.DataSet()->Field(0)->AsInteger();
     }
     bool loaded = false;
-    QWidget *window = opener.value()(owner, id > 0 ? id : 0, &loaded);
-    if (window) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
-    m_lastOpened = window;
+    QWidget *window = opener(owner, id > 0 ? id : 0, &loaded);
+    Shown(window);
     return loaded;
 }
 
-void Tmall::Register(const QString &name, TWindowOpener opener)
+QWidget *Tmall::OpenPrepared(int kind, QWidget *owner, const void *bill)
 {
-    m_windows.insert(name, std::move(opener));
+    m_lastOpened = nullptr;
+    const auto entry = m_bills.constFind(kind);
+    if (entry == m_bills.constEnd() || !entry->Prepared)
+        return nullptr;
+    const TErasedOpener opener = entry->Prepared;
+    TBusyCursor busy;
+    QWidget *window = opener(owner, bill);
+    Shown(window);
+    return window;
 }
 
-bool Tmall::Open(const QString &name, QWidget *owner)
+void Tmall::Shown(QWidget *window)
 {
-    const auto opener = m_windows.constFind(name);
-    if (opener == m_windows.constEnd())
-        return false;
-    opener.value()(owner);
-    return true;
+    if (window) {
+        window->show();
+        BringForward(window);
+    }
+    m_lastOpened = window;
+}
+
+bool Tmall::CanOpen(const TLaunch &launch) const
+{
+    return launch.IsBill() ? HasBill(launch.Kind()) : Has(launch.Window());
+}
+
+void Tmall::Open(const TLaunch &launch, QWidget *owner)
+{
+    if (launch.IsBill())
+        OpenBill(launch.Kind(), owner, -1);
+    else
+        Open(launch.Window(), owner);
 }
 
 void Tmall::PickEmployee(QWidget *owner, TEmployeeCallback callback)

@@ -73,6 +73,9 @@ void TaFrm::showEvent(QShowEvent *event)
     // Placed once, when first shown; a maximised window stays where it is.
     if (!m_placed && PlaceAtCursorOnShow && !isMaximized() && !isFullScreen())
         MoveToCursor(this);
+    // Whatever placed it, a window opens inside the screen and no larger than it.
+    if (!m_placed)
+        FitIntoScreen(this);
     m_placed = true;
 }
 

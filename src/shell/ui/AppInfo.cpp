@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 QString AppTitle()
 {
@@ -23,8 +26,20 @@ QString BuildText()
 void SetProcessTexts()
 {
     QApplication::setApplicationName(QStringLiteral("OpenBuy"));
-    QApplication::setApplicationDisplayName(AppTitle());
     QApplication::setApplicationVersion(VersionText());
+}
+
+void InstallChineseTexts()
+{
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    static QTranslator *translator = nullptr;
+    if (translator || !qApp)
+        return;
+    translator = new QTranslator(qApp);
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
 }
 
 QString ProgramFile(const QString &name)

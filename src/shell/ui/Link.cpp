@@ -4,6 +4,7 @@
 #include "data/Messages.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -83,17 +84,27 @@ void RunLink(const TLink &link, QWidget *)
 {
     // A web link opens in the desktop's browser, whatever program name it was stored with.
     if (link.lpFile.compare(QLatin1String("IEXPLORE.EXE"), Qt::CaseInsensitive) == 0) {
-        QDesktopServices::openUrl(QUrl::fromUserInput(link.lpParameters));
+        if (!QDesktopServices::openUrl(QUrl::fromUserInput(link.lpParameters)))
+            ShowInfo(QStringLiteral("本机没有可以打开网页的浏览器, 无法打开 %1.")
+                         .arg(link.lpParameters));
         return;
     }
     const QString program = QStandardPaths::findExecutable(link.lpFile);
     const QFileInfo file(link.lpFile);
     if (!program.isEmpty() || (file.isFile() && file.isExecutable())) {
-        QProcess::startDetached(program.isEmpty() ? file.absoluteFilePath() : program,
-                                QProcess::splitCommand(link.lpParameters));
+        const QString path = program.isEmpty() ? file.absoluteFilePath() : program;
+        if (!QProcess::startDetached(path, QProcess::splitCommand(link.lpParameters)))
+            ShowInfo(QStringLiteral("无法启动程序 %1.").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    if (!file.exists()) {
+        ShowInfo(QStringLiteral("没有找到工具\"%1\"的程序或文件 %2, 请在\"设置工具...\"里修改.")
+                     .arg(link.Title, QDir::toNativeSeparators(link.lpFile)));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+        ShowInfo(QStringLiteral("本机没有可以打开文件 %1 的程序.")
+                     .arg(QDir::toNativeSeparators(file.absoluteFilePath())));
 }
 
 namespace {

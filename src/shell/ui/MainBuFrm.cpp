@@ -1,6 +1,7 @@
 #include "shell/ui/MainBuFrm.h"
 
 #include "config/Operator.h"
+#include "data/Database.h"
 #include "data/KeyValueSet.h"
 #include "data/Labels.h"
 #include "data/Messages.h"
@@ -21,84 +22,70 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
-// One entry of the main menu or the desktop: its right, and the window it opens through the
-// launcher (a named window, or a bill kind).
-struct TmainBuFrm::TActionDef
+namespace {
+namespace W = WindowIds;
+
+// One entry of the main menu or the desktop and what it opens through the launcher, which
+// checks the window's right (the bill windows test theirs on their operations).
+struct TActionDef
 {
     const char *Name;
     const char *Caption;
     const char *Hint;
-    int Right;          // 0: none; -1: the operator sa only
-    const char *Window; // launcher name
-    int Kind;           // bill kind, -1 when the item opens a named window
+    TLaunch Opens;
 };
 
-namespace {
-namespace R = Rights;
-constexpr int NoKind = -1;
-constexpr int SaOnly = Rights::SaOnly;
-
-struct TDefs
-{
-    const char *Name, *Caption, *Hint;
-    int Right;
-    const char *Window;
-    int Kind;
-};
-
-const TDefs ActionDefs[] = {
-    {"WareAction1", "货品", "货品资料添加、修改、删除、打印等", R::Wares, "OpenWareList", NoKind},
-    {"SupplierAction1", "供应商", "供应商资料添加、修改、删除、打印等", R::Suppliers,
-     "OpenSuppliers", NoKind},
-    {"DeptAction1", "部门", "部门或店铺设置", R::Warehouses, "OpenWarehouses", NoKind},
-    {"EmployeeAction1", "职员", "职员资料添加、修改、删除、打印等", R::Employees, "OpenEmployees",
-     NoKind},
-    {"BankAction1", "账户", "现金银行帐户设置", R::Banks, "OpenBanks", NoKind},
-    {"ShldoutItemAction1", "应付项目", "其他应付项目设置", R::ShldoutItems, "OpenShldoutItems",
-     NoKind},
-    {"PlanBillAction1", "采购计划", "根据生产需要制定采购计划(任务)", 0, nullptr, bkPlan},
-    {"PlanDetailsAction1", "计划执行", "", R::PlanReports, "OpenPlanReports", NoKind},
-    {"PlanSumAction1", "计划执行汇总表", "", R::PlanReports, "OpenPlanSum", NoKind},
-    {"AppBillAction1", "采购申请", "", 0, nullptr, bkApp},
-    {"AppDetailsAction1", "申请执行", "", R::AppReports, "OpenAppReports", NoKind},
-    // The task window opens for everybody; its first search asks for 1065.
-    {"AppMissionAction1", "我的任务", "", 0, "OpenMissions", NoKind},
-    {"InquiryBillAction1", "采购询价", "采购员对采购货物进行询价、报价录入", 0, nullptr, bkInquiry},
-    {"OrderBillAction1", "采购订单", "", 0, nullptr, bkOrder},
-    {"ArriveBillAction1", "采购收货", "采购到货录入、查找、修改、打印等", 0, nullptr, bkBuy},
-    {"InvoiceBillAction1", "采购发票", "", 0, nullptr, bkInvoice},
-    {"InquiryDetailsAction1", "询价查询表", "", R::InquiryReports, "OpenInquiryReports", NoKind},
-    {"OrderDetailsAction1", "订单执行", "", R::OrderReports, "OpenOrderReports", NoKind},
-    {"OrderSumAction1", "订单汇总", "", R::OrderReports, "OpenOrderSum", NoKind},
-    {"ArriveDetailsAction1", "采购收货报表", "", R::BuyReports, "OpenBuyReports", NoKind},
-    {"ArriveSumAction1", "采购收货汇总表", "", 0, "OpenBuySums", NoKind},
-    {"ArrivePriceAction1", "采购收货价格表", "", R::BuyReports, "OpenBuyPrices", NoKind},
-    {"PaymentBillAction1", "采购付款", "付款单录入、查找、修改、打印等", 0, nullptr, bkPayment},
-    {"ShldoutBillAction1", "其他应付", "", 0, nullptr, bkShldout},
-    {"ShldoutFundAction1", "应付款汇总", "", R::PayableReports, "OpenShldoutFund", NoKind},
-    {"ShldoutBookAction1", "应付款对账单", "", R::PayableReports, "OpenShldoutBook", NoKind},
-    {"ByQuaBillAction1", "采购质检", "", 0, nullptr, bkQuality},
+const TActionDef ActionDefs[] = {
+    {"WareAction1", "货品", "货品资料添加、修改、删除、打印等", W::WareList},
+    {"SupplierAction1", "供应商", "供应商资料添加、修改、删除、打印等", W::Suppliers},
+    {"DeptAction1", "部门", "部门或店铺设置", W::Warehouses},
+    {"EmployeeAction1", "职员", "职员资料添加、修改、删除、打印等", W::Employees},
+    {"BankAction1", "账户", "现金银行帐户设置", W::Banks},
+    {"ShldoutItemAction1", "应付项目", "其他应付项目设置", W::ShldoutItems},
+    {"PlanBillAction1", "采购计划", "根据生产需要制定采购计划(任务)", bkPlan},
+    {"PlanDetailsAction1", "计划执行", "", W::PlanReports},
+    {"PlanSumAction1", "计划执行汇总表", "", W::PlanSum},
+    {"AppBillAction1", "采购申请", "", bkApp},
+    {"AppDetailsAction1", "申请执行", "", W::AppReports},
+    {"AppMissionAction1", "我的任务", "", W::Missions},
+    {"InquiryBillAction1", "采购询价", "采购员对采购货物进行询价、报价录入", bkInquiry},
+    {"OrderBillAction1", "采购订单", "", bkOrder},
+    {"ArriveBillAction1", "采购收货", "采购到货录入、查找、修改、打印等", bkBuy},
+    {"InvoiceBillAction1", "采购发票", "", bkInvoice},
+    {"InquiryDetailsAction1", "询价查询表", "", W::InquiryReports},
+    {"OrderDetailsAction1", "订单执行", "", W::OrderReports},
+    {"OrderSumAction1", "订单汇总", "", W::OrderSum},
+    {"ArriveDetailsAction1", "采购收货报表", "", W::BuyReports},
+    {"ArriveSumAction1", "采购收货汇总表", "", W::BuySums},
+    {"ArrivePriceAction1", "采购收货价格表", "", W::BuyPrices},
+    {"PaymentBillAction1", "采购付款", "付款单录入、查找、修改、打印等", bkPayment},
+    {"ShldoutBillAction1", "其他应付", "", bkShldout},
+    {"ShldoutFundAction1", "应付款汇总", "", W::ShldoutFund},
+    {"ShldoutBookAction1", "应付款对账单", "", W::ShldoutBook},
+    {"ByQuaBillAction1", "采购质检", "", bkQuality},
     // Menu items without an icon.
-    {"CompanyAction1", "公司信息", "", R::Company, "OpenCompany", NoKind},
-    {"OperatorsAction1", "操作员及权限", "", R::Operators, "OpenOperators", NoKind},
-    {"OptionsAction1", "选项", "", R::Options, "OpenOptions", NoKind},
-    {"BackupAction1", "备份设置与恢复", "", R::Backup, "OpenBackup", NoKind},
-    {"InitDataAction1", "初始化数据...", "", R::DataClearing, "OpenInitData", NoKind},
-    {"UpgradeAction1", "从旧版本升级", "", SaOnly, "OpenUpgrade", NoKind},
-    {"ChangePasswordAction1", "更改我的密码", "", 0, "ChangePassword", NoKind},
-    {"CataAssignAction1", "采购分配", "", R::TaskAssignment, "OpenCataAssign", NoKind},
-    {"PlanTypesAction1", "计划类别", "", R::Options, "OpenPlanTypes", NoKind},
-    {"OrderTypesAction1", "订单类别", "", R::Options, "OpenOrderTypes", NoKind},
-    {"PriceManagerAction1", "采购定价", "", R::PriceManager, "OpenPriceManager", NoKind},
+    {"CompanyAction1", "公司信息", "", W::Company},
+    {"OperatorsAction1", "操作员及权限", "", W::Operators},
+    {"OptionsAction1", "选项", "", W::Options},
+    {"BackupAction1", "备份设置与恢复", "", W::Backup},
+    {"InitDataAction1", "初始化数据...", "", W::InitData},
+    {"UpgradeAction1", "从旧版本升级", "", W::Upgrade},
+    {"ChangePasswordAction1", "更改我的密码", "", W::ChangePassword},
+    {"CataAssignAction1", "采购分配", "", W::CataAssign},
+    {"PlanTypesAction1", "计划类别", "", W::PlanTypes},
+    {"OrderTypesAction1", "订单类别", "", W::OrderTypes},
+    {"PriceManagerAction1", "采购定价", "", W::PriceManager},
 };
 
 // The system's upgrade from an old version is switched off.
@@ -169,6 +156,16 @@ TmainBuFrm::TmainBuFrm(QWidget *parent) : QMainWindow(parent)
     layout->addWidget(ListView2);
     layout->addWidget(CreateBottom());
     setCentralWidget(central);
+    m_operatorLabel = new QLabel(this);
+    m_operatorLabel->setObjectName(QStringLiteral("OperatorLabel"));
+    m_databaseLabel = new QLabel(this);
+    m_databaseLabel->setObjectName(QStringLiteral("DatabaseLabel"));
+    // Permanent: the hints of menu items, shown in the same bar, do not hide them.
+    for (QLabel *label : {m_operatorLabel, m_databaseLabel}) {
+        label->setContentsMargins(6, 0, 12, 0);
+        statusBar()->addPermanentWidget(label);
+    }
+    ShowStatus();
     resize(1024, 700);
     BuildToolsMenu();
     RenameCaptions();
@@ -180,18 +177,18 @@ TmainBuFrm::~TmainBuFrm() = default;
 
 void TmainBuFrm::CreateActions()
 {
-    for (const TDefs &d : ActionDefs) {
+    for (const TActionDef &d : ActionDefs) {
         auto *action = new QAction(QString::fromUtf8(d.Caption), this);
         action->setObjectName(QString::fromLatin1(d.Name));
         action->setStatusTip(QString::fromUtf8(d.Hint));
         const QString icon = QStringLiteral(":/pictures/icons/%1.png").arg(action->objectName());
         if (QFileInfo::exists(icon))
             action->setIcon(QIcon(icon));
-        const TActionDef def{d.Name, d.Caption, d.Hint, d.Right, d.Window, d.Kind};
+        const TLaunch opens = d.Opens;
         // Errors stop here, not inside the toolkit's action code, and go to the handler.
-        connect(action, &QAction::triggered, this, [this, def] {
+        connect(action, &QAction::triggered, this, [this, opens] {
             try {
-                RunDef(def);
+                TheMall().Open(opens, this);
             } catch (const std::exception &error) {
                 HandleException(error);
             }
@@ -199,6 +196,14 @@ void TmainBuFrm::CreateActions()
         m_actions.insert(action->objectName(), action);
     }
     FindAction(QStringLiteral("UpgradeAction1"))->setVisible(UpgradeEnabled);
+}
+
+QList<QPair<QString, TLaunch>> TmainBuFrm::Launches()
+{
+    QList<QPair<QString, TLaunch>> launches;
+    for (const TActionDef &d : ActionDefs)
+        launches.append({QString::fromLatin1(d.Name), d.Opens});
+    return launches;
 }
 
 QAction *TmainBuFrm::FindAction(const QString &name) const
@@ -214,33 +219,17 @@ QList<QAction *> TmainBuFrm::DesktopActions() const
     return list;
 }
 
-void TmainBuFrm::RunDef(const TActionDef &def)
-{
-    if (def.Right == SaOnly)
-        RequireSa();
-    else if (def.Right > 0)
-        CheckRight(def.Right);
-    if (def.Kind >= 0)
-        TheMall().OpenBill(def.Kind, this, -1);
-    else if (def.Window)
-        TheMall().Open(QString::fromLatin1(def.Window), this);
-}
-
 void TmainBuFrm::ExecuteAction(const QString &name)
 {
-    for (const TDefs &d : ActionDefs)
+    for (const TActionDef &d : ActionDefs)
         if (name == QLatin1String(d.Name))
-            RunDef({d.Name, d.Caption, d.Hint, d.Right, d.Window, d.Kind});
+            TheMall().Open(d.Opens, this);
 }
 
 void TmainBuFrm::UpdateActionStates()
 {
-    for (const TDefs &d : ActionDefs) {
-        QAction *action = FindAction(QString::fromLatin1(d.Name));
-        const bool installed = d.Kind >= 0 ? TheMall().HasBill(d.Kind)
-                                           : TheMall().Has(QString::fromLatin1(d.Window));
-        action->setEnabled(installed);
-    }
+    for (const TActionDef &d : ActionDefs)
+        FindAction(QString::fromLatin1(d.Name))->setEnabled(TheMall().CanOpen(d.Opens));
 }
 
 void TmainBuFrm::CreateMenus()
@@ -318,6 +307,9 @@ void TmainBuFrm::CreateMenus()
     });
     m_toolsMenu->addSeparator();
 
+    m_windowsMenu = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    connect(m_windowsMenu, &QMenu::aboutToShow, this, &TmainBuFrm::FillWindowsMenu);
+
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->addAction(QStringLiteral("帮助文件"), this, [this] { ShowHelpTopic("mainBu", this); });
     help->addAction(QStringLiteral("每日一贴"), this, [this] {
@@ -340,10 +332,77 @@ void TmainBuFrm::OpenShippedText(const QString &name)
 {
     const QString file = ProgramFile(name);
     if (!QFileInfo::exists(file)) {
-        ShowInfo(QStringLiteral("没有找到文件 %1.").arg(file));
+        ShowInfo(QStringLiteral("没有找到文件 %1.").arg(QDir::toNativeSeparators(file)));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        ShowInfo(QStringLiteral("本机没有可以打开文本文件的程序, 文件在:\r\n%1")
+                     .arg(QDir::toNativeSeparators(file)));
+}
+
+namespace {
+// The windows of the program an operator can bring forward: shown top-level windows with a
+// caption, not menus, tool tips or the splash.
+QList<QWidget *> OpenWindows(const QWidget *main)
+{
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != main && w->isVisible() && !w->windowTitle().isEmpty()
+            && (type == Qt::Window || type == Qt::Dialog))
+            windows << w;
+    }
+    return windows;
+}
+
+void BringForward(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void TmainBuFrm::FillWindowsMenu()
+{
+    m_windowsMenu->clear();
+    const QList<QWidget *> windows = OpenWindows(this);
+    if (windows.isEmpty()) {
+        m_windowsMenu->addAction(QStringLiteral("(没有打开的窗口)"))->setEnabled(false);
+        return;
+    }
+    for (QWidget *window : windows) {
+        QAction *item = m_windowsMenu->addAction(window->windowTitle());
+        connect(item, &QAction::triggered, window, [window] { BringForward(window); });
+    }
+}
+
+void TmainBuFrm::ShowStatus()
+{
+    const TOperator &op = TheOperator();
+    m_operatorLabel->setText(
+        op.LoginId.isEmpty()
+            ? QStringLiteral("操作员: 未登录")
+            : QStringLiteral("操作员: %1").arg(op.Name.isEmpty() || op.Name == op.LoginId
+                                                  ? op.LoginId
+                                                  : QStringLiteral("%1 (%2)").arg(op.LoginId,
+                                                                                  op.Name)));
+    const TDatabase &db = TheDatabase();
+    QString where;
+    if (db.ConnectionString().isEmpty())
+        where = QStringLiteral("未连接");
+    else if (db.IsSqlServer())
+        where = QStringLiteral("服务器 %1%2 上的 %3")
+                    .arg(db.DataSource(),
+                         db.ConnectionProperty(QStringLiteral("Port")).isEmpty()
+                             ? QString()
+                             : u':' + db.ConnectionProperty(QStringLiteral("Port")),
+                         db.ConnectionProperty(QStringLiteral("Initial Catalog")));
+    else
+        where = QStringLiteral("单机文件 %1").arg(QDir::toNativeSeparators(db.DataSource()));
+    m_databaseLabel->setText(QStringLiteral("数据库: %1").arg(where));
+    m_databaseLabel->setToolTip(m_databaseLabel->text());
 }
 
 void TmainBuFrm::BuildToolsMenu()
@@ -529,6 +588,7 @@ bool TmainBuFrm::DoLogin(bool atStartup)
     if (!ok)
         return false;
     m_loginId = TheOperator().LoginId;
+    ShowStatus();
     QString menus = GetOperatorMenus(m_loginId);
     if (menus.trimmed().isEmpty())
         menus = DefaultLayout();
@@ -566,16 +626,21 @@ void TmainBuFrm::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     // Every other window first; each may ask its own questions, the exit goes on anyway.
+    // A window that asks is brought forward first, so that the operator sees what it asks
+    // about.
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != this && window->isVisible())
+        if (window != this && window->isVisible()) {
+            if (OpenWindows(this).contains(window))
+                BringForward(window);
             window->close();
+        }
     QApplication::processEvents();
     hide();
     SaveDesktop();
     KeyData feedback;
-    if (TheMall().Has(QStringLiteral("OpenFeedback")) && TKeyValueSet::ReadKey(0, feedback)
+    if (TheMall().Has(WindowIds::Feedback) && TKeyValueSet::ReadKey(0, feedback)
         && feedback.Vbool)
-        TheMall().Open(QStringLiteral("OpenFeedback"), this);
+        TheMall().Open(WindowIds::Feedback, this);
     if (AfterClose)
         AfterClose();
     event->accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/base/Mall.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
@@ -39,9 +41,11 @@ public:
     void SaveDesktop();
 
     QAction *FindAction(const QString &name) const;
-    // Runs an action as its menu item or icon does (right check first); a refusal raises
-    // EAbort here, where the menu item hands it to the error handler.
+    // Runs an action as its menu item or icon does (the launcher checks the right first);
+    // a refusal raises EAbort here, where the menu item hands it to the error handler.
     void ExecuteAction(const QString &name);
+    // Every action by name with what it opens.
+    static QList<QPair<QString, TLaunch>> Launches();
     QList<QAction *> DesktopActions() const;
 
     TActionListView *ListView1;     // the personal desktop
@@ -50,6 +54,13 @@ public:
     QLabel *Label9;
     QMenu *ToolsMenu() const { return m_toolsMenu; }
     QMenu *PopupMenu1() const { return m_popup; }
+    // "窗口": one item per open window of the program; choosing it brings that window forward.
+    QMenu *WindowsMenu() const { return m_windowsMenu; }
+    void FillWindowsMenu();
+    // The status bar: who is logged in, and the database in use.
+    QLabel *OperatorLabel() const { return m_operatorLabel; }
+    QLabel *DatabaseLabel() const { return m_databaseLabel; }
+    void ShowStatus();
 
     static const QStringList &DesktopActionNames();
     // The arrangement of an operator who has never placed an icon.
@@ -60,14 +71,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    struct TActionDef;
     void CreateActions();
     void CreateMenus();
     QWidget *CreateBanner();
     QWidget *CreateNavigation();
     QWidget *CreateBottom();
     void CreateDesktops();
-    void RunDef(const TActionDef &def);
     void ShowPopup(TActionListView *view, const QPoint &pos);
     void SelectionChanged(TActionListView *view);
     void OpenShippedText(const QString &name);
@@ -75,6 +84,9 @@ private:
 
     QHash<QString, QAction *> m_actions;
     QMenu *m_toolsMenu = nullptr;
+    QMenu *m_windowsMenu = nullptr;
+    QLabel *m_operatorLabel = nullptr;
+    QLabel *m_databaseLabel = nullptr;
     QMenu *m_popup = nullptr;
     TPictureButton *m_buyButton = nullptr;
     bool m_closing = false;

@@ -4,10 +4,12 @@
 #include "config/Settings.h"
 #include "data/DataSet.h"
 #include "data/Database.h"
+#include "data/Rights.h"
 #include "data/Schema.h"
 #include "grids/ui/ksDBGrid.h"
 #include "maintenance/Backup.h"
 #include "maintenance/BackupPlan.h"
+#include "maintenance/Importer.h"
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/SchemaUpgrade.h"
 #include "maintenance/Statistician.h"
@@ -68,8 +70,14 @@ QString Texts(const TScriptedMessages &messages)
 {
     QStringList texts;
     for (const TScriptedMessages::Message &m : messages.Messages)
-        texts << m.text;
+        texts << m.text.trimmed();
     return texts.join(u'|');
+}
+
+// The last message without the padding the message boxes give it.
+QString Last(const TScriptedMessages &messages)
+{
+    return messages.LastText().trimmed();
 }
 } // namespace
 
@@ -131,7 +139,7 @@ void TstMaintenanceWindows::backupAndRestoreFromTheWindow()
     TBackupFrm frm;
     frm.edtBackDir->setText(dir.path());
     QTest::mouseClick(frm.btnBackup, Qt::LeftButton);
-    QCOMPARE((*m_messages)->LastText(), QStringLiteral("备份操作执行成功!"));
+    QCOMPARE(Last(**m_messages), QStringLiteral("备份操作执行成功!"));
     QCOMPARE(askedFolder, dir.path());
     QVERIFY(QFile::exists(file));
 
@@ -145,7 +153,7 @@ void TstMaintenanceWindows::backupAndRestoreFromTheWindow()
     (*m_messages)->Answers = {true};
     QTest::mouseClick(frm.btnRestore, Qt::LeftButton);
     QVERIFY2(Texts(**m_messages).contains("您确定要进行数据恢复操作吗?"), qPrintable(Texts(**m_messages)));
-    QVERIFY((*m_messages)->LastText().startsWith(QStringLiteral("恢复操作执行成功!")));
+    QVERIFY(Last(**m_messages).startsWith(QStringLiteral("恢复操作执行成功!")));
     QCOMPARE(Count(Db(), "select count(*) from employee"), 0);
     QCOMPARE(m_restarts, 1);
     // A restore that is refused says why and does not restart.
@@ -153,7 +161,7 @@ void TstMaintenanceWindows::backupAndRestoreFromTheWindow()
     TBackupFrm second;
     (*m_messages)->Answers = {true};
     QTest::mouseClick(second.btnRestore, Qt::LeftButton);
-    QVERIFY((*m_messages)->LastText().contains(QStringLiteral("不存在")));
+    QVERIFY(Last(**m_messages).contains(QStringLiteral("不存在")));
     QCOMPARE(m_restarts, 1);
 }
 
@@ -194,7 +202,7 @@ void TstMaintenanceWindows::clearingBusinessData()
     frm.show();
     frm.rbBusiness->setChecked(true);
     QTest::mouseClick(frm.OkButton(), Qt::LeftButton);
-    QCOMPARE((*m_messages)->LastText(), QStringLiteral("数据初始完成,软件将重新启动!"));
+    QCOMPARE(Last(**m_messages), QStringLiteral("数据初始完成,软件将重新启动!"));
     QCOMPARE(Count(Db(), "select count(*) from buy"), 0);
     QCOMPARE(Count(Db(), "select count(*) from ware"), goods);
     QCOMPARE(m_restarts, 1);
@@ -251,8 +259,8 @@ void TstMaintenanceWindows::importWizardFromTheGoodsList()
 
     // The row without code and name is refused: nothing is written, the wizard stays there.
     QTest::mouseClick(frm.btnNext, Qt::LeftButton);
-    QVERIFY2((*m_messages)->LastText().contains(QStringLiteral("第 5 行")),
-             qPrintable((*m_messages)->LastText()));
+    QVERIFY2(Last(**m_messages).contains(QStringLiteral("第 5 行")),
+             qPrintable(Last(**m_messages)));
     QCOMPARE(Count(Db(), "select count(*) from ware"), 0);
     QVERIFY(frm.isVisible());
     // Deleting that row (the current one after the refusal) lets the rest in.
@@ -261,7 +269,7 @@ void TstMaintenanceWindows::importWizardFromTheGoodsList()
     frm.DeleteRowsClick();
     QCOMPARE(importer->Rows()->RecordCount(), 3);
     QTest::mouseClick(frm.btnNext, Qt::LeftButton);
-    QCOMPARE((*m_messages)->LastText(), QStringLiteral("恭喜,数据导入成功.\t\t"));
+    QCOMPARE(Last(**m_messages), QStringLiteral("恭喜,数据导入成功."));
     QCOMPARE(frm.result(), int(QDialog::Accepted));
     QCOMPARE(Count(Db(), "select count(*) from ware"), 3);
     QCOMPARE(Count(Db(), "select count(*) from ware where [Note]='数字货号'"), 1);
@@ -276,7 +284,7 @@ void TstMaintenanceWindows::importWizardStopsAtBadInput()
     frm.edtSource->setText("/nowhere/goods.xls");
     QTest::mouseClick(frm.btnNext, Qt::LeftButton);
     QCOMPARE(frm.CurrentPage(), int(TDataImportFrm::FilePage));
-    QVERIFY((*m_messages)->LastText().contains(QStringLiteral("源文件/nowhere/goods.xls不存在,请检查.")));
+    QVERIFY(Last(**m_messages).contains(QStringLiteral("源文件/nowhere/goods.xls不存在,请检查.")));
     // A value the field cannot take: the mapping page stays, nothing is prepared.
     QTemporaryDir dir;
     const QString csv = dir.filePath("bad.csv");
@@ -289,7 +297,7 @@ void TstMaintenanceWindows::importWizardStopsAtBadInput()
     QTest::mouseClick(frm.btnNext, Qt::LeftButton);
     QTest::mouseClick(frm.btnNext, Qt::LeftButton);
     QCOMPARE(frm.CurrentPage(), int(TDataImportFrm::MappingPage));
-    QVERIFY((*m_messages)->LastText().contains(QStringLiteral("第 2 行 \"数值1\" 列")));
+    QVERIFY(Last(**m_messages).contains(QStringLiteral("第 2 行 \"数值1\" 列")));
     QCOMPARE(importer->Rows()->RecordCount(), 0);
     QTest::mouseClick(frm.btnCancel, Qt::LeftButton);
     QCOMPARE(Count(Db(), "select count(*) from ware"), 0);
@@ -302,9 +310,9 @@ void TstMaintenanceWindows::upgradeOnlyForSa()
     clerk.Rights = RightsText({1009, 10005});
     SaveOperator(clerk);
     TheOperator().Load(QStringLiteral("clerk"));
-    QVERIFY(TheMall().Has("OpenUpgrade"));
-    QVERIFY(!RunGuarded([] { OpenUpgrade(nullptr); }));
-    QCOMPARE((*m_messages)->LastText(), QStringLiteral("只有系统用户(sa)才能执行此操作."));
+    QCOMPARE(TheMall().RightOf(WindowIds::Upgrade), Rights::SaOnly);
+    QVERIFY(!RunGuarded([] { TheMall().Open(WindowIds::Upgrade); }));
+    QCOMPARE(Last(**m_messages), QStringLiteral("只有系统用户(sa)才能执行此操作."));
 }
 
 void TstMaintenanceWindows::scriptEditorKeepsEditsUntilSaved()
@@ -336,7 +344,7 @@ void TstMaintenanceWindows::scriptEditorKeepsEditsUntilSaved()
         (*m_messages)->Inputs = {QStringLiteral("v2.1")};
         QTest::mouseClick(editor.btnRename, Qt::LeftButton);
         QTest::mouseClick(editor.btnSave, Qt::LeftButton);
-        QCOMPARE((*m_messages)->LastText(), QStringLiteral("保存成功"));
+        QCOMPARE(Last(**m_messages), QStringLiteral("保存成功"));
     }
     QCOMPARE(Count(Db(), "select count(*) from upgrade where Version='v2.1' and Id=3"), 1);
     QCOMPARE(Count(Db(), "select count(*) from upgrade where Version='v3.0' and Id=4"), 1);
@@ -353,7 +361,7 @@ void TstMaintenanceWindows::upgradeRunsTheScript_data()
                             "insert into employee(Id, Name, [Note]) values(2, '乙', '%DIR')\r\n";
     QTest::newRow("runs and restarts")
         << "old\r\n// a comment\r\n\r\nmsg:hello\r\n" + inserts << QList<bool>() << 2
-        << "\r\n恭喜! 数据库升级成功,软件将重新启动!";
+        << "恭喜! 数据库升级成功,软件将重新启动!";
     QTest::newRow("a failing statement rolls back")
         << "old\r\n" + inserts + "insert into nowhere(Id) values(1)\r\n" << QList<bool>() << 0
         << "附当时语句是:insert into nowhere(Id) values(1)";
@@ -373,6 +381,8 @@ void TstMaintenanceWindows::upgradeRunsTheScript()
     Db().ExecSQL("insert into upgrade(Id, Version, SqlText) values(1, '2013', :Script)",
                  {DBParam("Script", script)});
     TUpgradeFrm frm(nullptr, TUpgradeFrm::TMode::Upgrade);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
     QCOMPARE(frm.windowTitle(), QStringLiteral("数据升级"));
     QVERIFY(!frm.btnUpgrade->isEnabled());
     // Two double-clicks on the picture leave 设置 hidden; the third shows it.
@@ -412,7 +422,7 @@ void TstMaintenanceWindows::startupUpgradesAnOlderDatabase()
         Db().ExecCommand("update dbversion set Version = 99");
         (*m_messages)->Reset();
         QVERIFY(!CheckDatabaseVersion());
-        QCOMPARE((*m_messages)->LastText(), NewerDatabaseText(99));
+        QCOMPARE(Last(**m_messages), NewerDatabaseText(99));
     }
     Db().SetConnected(false);
 }

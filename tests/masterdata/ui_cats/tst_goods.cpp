@@ -186,7 +186,7 @@ private slots:
                 return;
             RWareCata c;
             QVERIFY(TWareCataSet::GetById(CategoryId(name), c));
-            QVERIFY(edit->AcceptCata(c));
+            QVERIFY(edit->Accept(c));
         };
         hold(window.FromEdit(), from);
         hold(window.ToEdit(), to);
@@ -197,7 +197,7 @@ private slots:
             QCOMPARE(CountOf("select count(*) from ware where ClassId is null"), 2);
             return;
         }
-        QVERIFY(window.Tree()->SelectByCode(window.ToEdit()->Cata().Code));
+        QVERIFY(window.Tree()->SelectByCode(window.ToEdit()->Held<RWareCata>().Code));
         QCOMPARE(Shown(*window.Wares()), inTarget);
     }
 
@@ -211,8 +211,8 @@ private slots:
         RWareCata from, to;
         QVERIFY(TWareCataSet::GetById(CategoryId("空"), from));
         QVERIFY(TWareCataSet::GetById(CategoryId("电子"), to));
-        window.FromEdit()->AcceptCata(from);
-        window.ToEdit()->AcceptCata(to);
+        window.FromEdit()->Accept(from);
+        window.ToEdit()->Accept(to);
         QVERIFY(window.MoveGoods());
         QCOMPARE(messages->LastText().trimmed(), QStringLiteral("操作完成, 但没有任何记录被改变."));
     }

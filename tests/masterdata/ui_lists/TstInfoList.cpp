@@ -30,28 +30,32 @@ private slots:
         AddEmployee(QStringLiteral("周经理"));
     }
 
+    // The six tables the generic list window serves, found in the registered descriptors
+    // by their table.
     void kinds_data()
     {
-        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("layout");
         QTest::addColumn<QString>("table");
-        QTest::newRow("plan types") << int(TInfoKind::PlanTypes) << "计划类别" << 1287 << "buplantype";
-        QTest::newRow("order types") << int(TInfoKind::OrderTypes) << "订单类别" << 1286
-                                     << "buordertype";
-        QTest::newRow("payable items") << int(TInfoKind::ShldoutItems) << "应付项目" << 1273
-                                       << "shouldout_item";
-        QTest::newRow("banks") << int(TInfoKind::Banks) << "账户设置" << 1248 << "fn_bank";
-        QTest::newRow("warehouses") << int(TInfoKind::Houses) << "仓库" << 2201 << "warehouse";
-        QTest::newRow("employees") << int(TInfoKind::Employees) << "职员" << 1099 << "employee";
+        QTest::newRow("plan types") << "计划类别" << 1287 << "buplantype";
+        QTest::newRow("order types") << "订单类别" << 1286 << "buordertype";
+        QTest::newRow("payable items") << "应付项目" << 1273 << "shouldout_item";
+        QTest::newRow("banks") << "账户设置" << 1248 << "fn_bank";
+        QTest::newRow("warehouses") << "仓库" << 2201 << "warehouse";
+        QTest::newRow("employees") << "职员" << 1099 << "employee";
     }
     void kinds()
     {
-        QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(int, layout);
         QFETCH(QString, table);
-        TInfoListFrm *window = TInfoListFrm::Create(nullptr, static_cast<TInfoKind>(kind));
+        const TMasterDecl *decl = nullptr;
+        for (const TMasterDecl *d : MasterDecls())
+            if (d->Table() == table)
+                decl = d;
+        QVERIFY(decl);
+        auto *window = qobject_cast<TInfoListFrm *>(decl->OpenList(nullptr));
+        QVERIFY(window);
         QCOMPARE(window->windowTitle(), title);
         QCOMPARE(window->Grid()->LayoutId(), layout);
         QCOMPARE(window->Grid()->DataSet()->RecordCount(), Count(table));
@@ -68,7 +72,7 @@ private slots:
         QCOMPARE(messages->Messages.size(), 1);
         LoginAs(QStringLiteral("sa"));
         window->show();
-        if (kind == int(TInfoKind::Employees))
+        if (table == QLatin1String("employee"))
             UiKit::Shot(window, QStringLiteral("info-list-employees"));
         window->Action(QStringLiteral(" 退出 "))->trigger();
         QVERIFY(!window->isVisible());
@@ -86,16 +90,17 @@ private slots:
         };
         Tmall mall;
         RegisterMasterWindows(mall);
-        for (const char *name : {"OpenBanks", "OpenBanks", "OpenSuppliers", "OpenWareList",
-                                 "OpenSuppliers", "OpenWareList", "OpenEmployees"})
-            mall.Open(QString::fromLatin1(name));
+        namespace W = WindowIds;
+        for (TWindowId id : {W::Banks, W::Banks, W::Suppliers, W::WareList, W::Suppliers,
+                             W::WareList, W::Employees})
+            mall.Open(id);
         QCOMPARE(openLists(), 4);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<TInfoListFrm *>(w))
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(openLists(), 0);
-        mall.Open(QStringLiteral("OpenBanks"));
+        mall.Open(WindowIds::Banks);
         QCOMPARE(openLists(), 1);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<TInfoListFrm *>(w))
@@ -108,10 +113,10 @@ private slots:
     {
         Tmall mall;
         RegisterMasterWindows(mall);
-        for (const char *name : {"OpenWareList", "OpenSuppliers", "OpenCataAssign",
-                                 "OpenEmployees", "OpenBanks", "OpenWarehouses",
-                                 "OpenShldoutItems", "OpenPlanTypes", "OpenOrderTypes"})
-            QVERIFY2(mall.Has(QString::fromLatin1(name)), name);
+        namespace W = WindowIds;
+        for (TWindowId id : {W::WareList, W::Suppliers, W::CataAssign, W::Employees, W::Banks,
+                             W::Warehouses, W::ShldoutItems, W::PlanTypes, W::OrderTypes})
+            QVERIFY2(mall.Has(id), qPrintable(id.Name()));
         QVERIFY(mall.EmployeePicker);
         int id = 0;
         QString name;

@@ -8,7 +8,9 @@
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -19,34 +21,21 @@ namespace {
 // A list object of the kind named by a test row, loaded.
 std::unique_ptr<IViewList> MakeList(const QString &kind)
 {
-    std::unique_ptr<IViewList> list;
-    if (kind == QLatin1String("supplier"))
-        list = std::make_unique<TSupplierList>();
-    else if (kind == QLatin1String("employee"))
-        list = std::make_unique<TEmployeeList>();
-    else if (kind == QLatin1String("goods"))
-        list = std::make_unique<TWareList>();
-    else if (kind == QLatin1String("bank"))
-        list = std::make_unique<TBankList>();
-    else if (kind == QLatin1String("dept"))
-        list = std::make_unique<TDeptList>();
-    else if (kind == QLatin1String("unit"))
-        list = std::make_unique<TUnitList>();
-    else if (kind == QLatin1String("planType"))
-        list = std::make_unique<TbuPlanTypeList>();
-    else if (kind == QLatin1String("orderType"))
-        list = std::make_unique<TbuOrderTypeList>();
-    else if (kind == QLatin1String("payable"))
-        list = std::make_unique<TShldoutItemList>();
-    else if (kind == QLatin1String("house"))
-        list = std::make_unique<THouseList>();
+    const QHash<QString, const TMasterDecl *> decls = {
+        {"supplier", &MasterDecl<TSupplierSet>()}, {"employee", &MasterDecl<TEmployeeSet>()},
+        {"goods", &MasterDecl<TWareSet>()},         {"bank", &MasterDecl<TBankSet>()},
+        {"dept", &MasterDecl<TDeptSet>()},          {"unit", &MasterDecl<TUnitSet>()},
+        {"planType", &MasterDecl<TbuPlanTypeSet>()}, {"orderType", &MasterDecl<TbuOrderTypeSet>()},
+        {"payable", &MasterDecl<TShldoutItemSet>()}, {"house", &MasterDecl<THouseSet>()}};
+    std::unique_ptr<IViewList> list = decls.value(kind)->NewList();
     list->Refresh();
     return list;
 }
 
+// The data initialisation is not among the windows here, so the message does not send the
+// operator to it.
 const QString Integrity = QStringLiteral("为了数据的完整性,现在不能删除该资料,因为有的单据中已引用了,"
-                                         "除非先把相关的单据删除.\r\n如果是初始使用，请选择“文件”菜单里"
-                                         "的初始数据功能来清除. 系统描述如下:\r\n");
+                                         "除非先把相关的单据删除.\r\n系统描述如下:\r\n");
 } // namespace
 
 class TstListObjects : public QObject
@@ -188,6 +177,12 @@ private slots:
         QCOMPARE(messages->Messages.size(), 2);     // the confirmation, then the refusal
         QVERIFY2(messages->LastText().startsWith(QStringLiteral("\r\n") + Integrity),
                  qPrintable(messages->LastText()));
+        // The bills that refer to it by their captions only, no tables or columns.
+        const QString reasons = messages->LastText()
+                                    .section(QStringLiteral("引用了该记录:\r\n"), 1).chopped(1);
+        for (const QString &line : reasons.split(QStringLiteral("\r\n")))
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\p{Han}+$")).match(line).hasMatch(),
+                     qPrintable(line));
         QVERIFY(messages->LastText().contains(QStringLiteral("采购收货单")));
         QCOMPARE(Count(table), stored);
         QCOMPARE(data->RecordCount(), rows);

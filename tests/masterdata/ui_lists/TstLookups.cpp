@@ -34,7 +34,7 @@ private slots:
     // Enter, takes the row into the combo.
     void pickSupplierByLookupCode()
     {
-        TLookupCombo combo(TLookupKind::Suppliers);
+        TLookupCombo combo(MasterDecl<TSupplierSet>());
         combo.Fill();
         QCOMPARE(combo.currentIndex(), -1);
         QSignalSpy changed(&combo, &TLookupCombo::Changed);
@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(rows, 1);
         QCOMPARE(combo.SelectedId(), m_hongxing);
         QCOMPARE(combo.currentText(), QStringLiteral("红星电子"));
-        QCOMPARE(combo.Supplier().LookId, QStringLiteral("HXDZ"));
+        QCOMPARE(combo.Selected<RSupplier>().LookId, QStringLiteral("HXDZ"));
         QCOMPARE(changed.count(), 1);
     }
 
@@ -65,7 +65,7 @@ private slots:
     void pickedSupplierIsAddedToCombo()
     {
         TScriptedMessageScope messages;
-        TLookupCombo combo(TLookupKind::Suppliers);
+        TLookupCombo combo(MasterDecl<TSupplierSet>());
         combo.Fill();
         const int items = combo.count();
         combo.SelectId(m_dadi);
@@ -117,7 +117,7 @@ private slots:
             d.Name = name;
             QVERIFY(TDeptSet::Save(d));
         }
-        TLookupCombo combo(TLookupKind::Depts);
+        TLookupCombo combo(MasterDecl<TDeptSet>());
         combo.Fill(true);
         QCOMPARE(combo.count(), 3);
         QCOMPARE(combo.itemText(2), QStringLiteral("(全部)"));
@@ -125,15 +125,15 @@ private slots:
         QCOMPARE(combo.currentText(), QStringLiteral("采购部"));
         combo.setCurrentIndex(2);
         QCOMPARE(combo.SelectedId(), -1);
-        QCOMPARE(combo.Dept().Id, -1);
+        QCOMPARE(combo.Selected<RDept>().Id, -1);
 
         combo.SelectId(4711);
         QCOMPARE(combo.currentIndex(), -1);
         QCOMPARE(combo.SelectedId(), 0);
-        QVERIFY(combo.Dept().Id <= 0);
-        QVERIFY(combo.Dept().Name.isEmpty());
+        QVERIFY(combo.Selected<RDept>().Id <= 0);
+        QVERIFY(combo.Selected<RDept>().Name.isEmpty());
 
-        combo.SelectId(combo.Dept().Id);     // nothing chosen stays nothing chosen
+        combo.SelectId(combo.Selected<RDept>().Id);     // nothing chosen stays nothing chosen
         QCOMPARE(combo.currentIndex(), -1);
         combo.setCurrentIndex(1);
         QSignalSpy changed(&combo, &TLookupCombo::Changed);
@@ -176,7 +176,7 @@ private slots:
     // The supplier edit browses the supplier picker and shows what was taken.
     void lookupEditBrowse()
     {
-        TLookupEdit edit(TLookupEditKind::Supplier);
+        TLookupEdit edit(MasterDecl<TSupplierSet>());
         QSignalSpy changed(&edit, &TLookupEdit::Changed);
         TModalScript script({[](QWidget *d) {
             auto *picker = qobject_cast<TPickerFrm *>(d);
@@ -187,7 +187,7 @@ private slots:
         edit.Browse();
         QCOMPARE(edit.text(), QStringLiteral("星光塑料"));
         QVERIFY(edit.HeldId() > 0);
-        QCOMPARE(edit.Supplier().LookId, QStringLiteral("XGSL"));
+        QCOMPARE(edit.Held<RSupplier>().LookId, QStringLiteral("XGSL"));
         QCOMPARE(changed.count(), 1);
         edit.ClearHeld();
         QCOMPARE(edit.HeldId(), 0);

@@ -5,3 +5,4 @@
 QObject *NewBillFrmTest();
 QObject *NewBuyBillFrmTest();
 QObject *NewBuyPickerFinderTest();
+QObject *NewOrderWindowTest();

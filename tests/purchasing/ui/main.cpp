@@ -1,4 +1,5 @@
 #include "purchasing/ui/UiTestObjects.h"
 #include "support/TestSupport.h"
 
-OPENBUY_TEST_MAIN(NewBillFrmTest(), NewBuyBillFrmTest(), NewBuyPickerFinderTest())
+OPENBUY_TEST_MAIN(NewBillFrmTest(), NewBuyBillFrmTest(), NewBuyPickerFinderTest(),
+                  NewOrderWindowTest())

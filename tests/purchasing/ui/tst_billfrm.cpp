@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 // A kind without goods, copy or audit right: bills kept in a map, one header field, one
 // line column, one extra button for audited bills. It declares only what differs.
@@ -84,6 +86,7 @@ public:
     RMemo Current;
     bool FailSave = false;              // the save raises, as a lost connection does
     QList<int> List;                    // ids of a list that 上一单/下一单 walk (payments)
+    std::optional<QString> RefuseAudit;   // the audit fails, with this text (empty: none)
 
 protected:
     bool LoadCurrent(int id) override
@@ -137,8 +140,12 @@ protected:
     }
     bool CheckDeleteCurrent(QString &) override { return true; }
     bool DeleteCurrent(QString &) override { return m_store.remove(Current.Id) == 1; }
-    bool CheckCurrent() override
+    bool CheckCurrent(QString &error) override
     {
+        if (RefuseAudit) {
+            error = *RefuseAudit;
+            return false;
+        }
         Current.Audited = !Current.Audited;
         m_store[Current.Id] = Current;
         return true;
@@ -278,6 +285,7 @@ private slots:
         frm->edtTitle->setText(QStringLiteral("改过的标题"));
         frm->FailSave = true;
         messages->Choices = {TAnswer::Yes};
+        messages->Answers = {false};        // the error box's question: not passed on
         QVERIFY(!frm->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!frm.isNull());
@@ -325,6 +333,36 @@ private slots:
         TheOperator().Rights.clear();
         QVERIFY(frm.SaveAction1Execute());
         QCOMPARE(store.size(), 2);
+    }
+
+    // A refused audit shows its own text; a statement that changed nothing is told in the
+    // kind's words, or not at all (orders).
+    void auditFailurePerKind_data()
+    {
+        QTest::addColumn<QString>("kindText");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lost audit, arrivals") << "主表审核失败" << "" << "\r\n主表审核失败\t";
+        QTest::newRow("lost audit, orders") << "" << "" << "";
+        QTest::newRow("own text, orders")
+            << "" << "不能反审核该单据,因为您不是该单据的审核人."
+            << "\r\n不能反审核该单据,因为您不是该单据的审核人.\t";
+    }
+    void auditFailurePerKind()
+    {
+        QFETCH(QString, kindText);
+        QFETCH(QString, refusal);
+        TScriptedMessageScope messages;
+        QMap<int, RMemo> store{{1, Saved(1)}};
+        TBillKindDecl decl = MemoDecl();
+        decl.AuditFailure = kindText;
+        TMemoBillFrm frm(store, decl);
+        QVERIFY(frm.OpenBill(1));
+        frm.RefuseAudit = refusal;
+        frm.CheckAction1->trigger();
+        QCOMPARE(frm.State(), int(bsBrowse));
+        QTEST(messages->LastText(), "message");
+        QVERIFY(messages->Messages.size() <= 1);
     }
 
     void lineMenuPerKind_data()

@@ -16,6 +16,7 @@
 #include "shell/base/Mall.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -47,6 +48,21 @@ void SetQty(TBuyBillFrm &frm, int recNo, const QVariant &qty)
     lines->Edit();
     frm.Lines()->QtyFld->SetValue(qty);
     lines->Post();
+}
+
+// Clicks a line's cell; the bill grid opens its editor there.
+QLineEdit *ClickCell(TBuyBillFrm &frm, int row, const TField *field)
+{
+    TBillGrid *grid = frm.DBGrid1;
+    const QModelIndex cell = grid->model()->index(row, field->Index());
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+}
+
+QString Cents(const QVariant &value)
+{
+    return QString::number(value.toDouble(), 'f', 2);
 }
 
 QStringList EnabledCommands(const TBuyBillFrm &frm)
@@ -400,6 +416,12 @@ private slots:
         m_frm->CheckAction1Execute();
         QCOMPARE(m_frm->State(), int(bsBrowse));
         QCOMPARE(TUiFixture::Count("select count(*) from buy where CheckTime is null"), 1);
+
+        // Audited meanwhile at another workstation: the arrival says the audit failed.
+        TheDatabase().ExecSQL("update buy set Checkman='wang', CheckTime='2026-03-04 08:09:10'");
+        m_frm->CheckAction1->trigger();
+        QCOMPARE(messages->LastText(), QStringLiteral("\r\n主表审核失败\t"));
+        QCOMPARE(m_frm->State(), int(bsBrowse));
     }
 
     void closingWithChanges_data()
@@ -473,6 +495,174 @@ private slots:
         QVERIFY(messages->Messages.isEmpty());
     }
 
+    // The clerk's keys through the lines: a refused value leaves the editor usable, Down
+    // posts the line, Enter walks the editable cells and past the last one asks for goods.
+    void keyboardThroughTheLines()
+    {
+        TScriptedMessageScope messages;
+        m_frm = new TBuyBillFrm;
+        m_frm->resize(1000, 600);
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm));
+        m_frm->NewAction1->trigger();
+        FillHeader(*m_frm);
+        m_frm->AddWare(Ware(1));
+        m_frm->AddWare(Ware(2));
+        TBuydlSet *lines = m_frm->Lines();
+        QLineEdit *editor = ClickCell(*m_frm, 0, lines->QtyFld);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "abc");
+        QCOMPARE(editor->text(), QString());
+        QVERIFY(messages->Messages.isEmpty());
+        QTest::keyClicks(editor, "99999999999999999999");
+        QCOMPARE(editor->text(), QStringLiteral("999999"));
+        QCOMPARE(messages->Messages.size(), 14);
+        QCOMPARE(messages->LastText(),
+                 QStringLiteral("\r\n数量只能是 -1000000 到 1000000 之间的数\t"));
+        QCOMPARE(QApplication::focusWidget(), editor);
+
+        QTest::keyClick(editor, Qt::Key_Down);
+        QCOMPARE(lines->DataSet()->RecNo(), 2);
+        QCOMPARE(m_frm->DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(lines->DataSet()->ValueAt(0, lines->QtyFld->Index()).toDouble(), 999999.0);
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_frm->DBGrid1->currentIndex().column(), lines->PriceFld->Index());
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_frm->DBGrid1->currentIndex().column(), lines->dlNoteFld->Index());
+        QCOMPARE(lines->DataSet()->ValueAt(1, lines->FundFld->Index()).toDouble(), 6.0);
+        QVERIFY(!m_frm->Picker());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(m_frm->Picker());
+        QVERIFY(m_frm->Picker()->isVisible());
+
+        QVERIFY(m_frm->SaveAction1Execute());
+        RBuy saved;
+        QVERIFY(TBuyBill2::Load(m_frm->Current().Id, saved));
+        QCOMPARE(saved.Lines.size(), 2);
+        QCOMPARE(saved.Lines[0].Qty.toDouble(), 999999.0);
+        QCOMPARE(saved.Lines[1].Qty.toDouble(), 3.0);
+        QCOMPARE(Cents(saved.TotalFund), QStringLiteral("6.00"));
+    }
+
+    // The tax rate takes 0 to 100; quantities and prices a million at most, where a line's
+    // amount and the bill's total keep their cents.
+    void numberLimits()
+    {
+        TScriptedMessageScope messages;
+        m_frm = new TBuyBillFrm;
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm));
+        m_frm->NewAction1->trigger();
+        FillHeader(*m_frm);
+        m_frm->edtTaxRate1->selectAll();
+        QTest::keyClicks(m_frm->edtTaxRate1, "99999999999");
+        QCOMPARE(m_frm->edtTaxRate1->text(), QStringLiteral("99"));
+        QCOMPARE(messages->LastText(),
+                 QStringLiteral("\r\n含税(%)只能是 0 到 100 之间的数\t"));
+        m_frm->edtTaxRate1->insert(QStringLiteral("-1"));
+        QCOMPARE(m_frm->edtTaxRate1->text(), QStringLiteral("99"));
+        m_frm->edtTaxRate1->setText(QStringLiteral("10"));
+        QTest::keyClicks(m_frm->edtTaxRate1, "0");
+        QCOMPARE(m_frm->edtTaxRate1->text(), QStringLiteral("100"));
+
+        m_frm->AddWare(Ware(1));
+        m_frm->AddWare(Ware(2));
+        TBuydlSet *lines = m_frm->Lines();
+        QLineEdit *price = ClickCell(*m_frm, 0, lines->PriceFld);
+        QVERIFY(price);
+        QTest::keyClicks(price, "-1000001");
+        QCOMPARE(price->text(), QStringLiteral("100000"));
+        price->setText(QStringLiteral("1000000"));
+        QTest::keyClick(price, Qt::Key_Return);
+        QLineEdit *qty = ClickCell(*m_frm, 0, lines->QtyFld);
+        QTest::keyClicks(qty, "1000000");
+        QTest::keyClick(qty, Qt::Key_Down);
+        // The amount without tax shows as an amount, not as 1e+12 (a line added after the
+        // rate was typed carries no tax until the rate changes).
+        lines->DataSet()->SetRecNo(1);
+        QCOMPARE(lines->PureFundFld->DisplayText(), QStringLiteral("1000000000000.00"));
+        SetQty(*m_frm, 2, 1);
+        lines->DataSet()->Edit();
+        lines->PriceFld->SetValue(0.01);
+        lines->DataSet()->Post();
+        QVERIFY(m_frm->SaveAction1Execute());
+        RBuy saved;
+        QVERIFY(TBuyBill2::Load(m_frm->Current().Id, saved));
+        QCOMPARE(saved.TaxRate, 100);
+        QCOMPARE(Cents(saved.Lines[0].Fund), QStringLiteral("1000000000000.00"));
+        QCOMPARE(Cents(saved.TotalFund), QStringLiteral("1000000000000.01"));
+        QVERIFY(saved.TotalFund.toDouble() == 1000000000000.01);
+    }
+
+    // Before saving: a bill needs lines, and a negative quantity on an arrival (not on a
+    // return) is asked about.
+    void lineChecksBeforeSave_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("qty");          // typed into the first line; empty: none
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("bills");
+        const QString negative = QStringLiteral(
+            "\r\n明细表第 1 行的数量是负数, 而类型\"采购收货\"按正数计算.\n"
+            "退货请选择退货的类型. 确定要按负数保存吗?");
+        QTest::newRow("no lines") << 1 << "" << true
+                                  << "\r\n明细不能为空,至少需要添加一条记录\t" << 0;
+        QTest::newRow("negative arrival, no") << 1 << "-5" << false << negative << 0;
+        QTest::newRow("negative arrival, yes") << 1 << "-5" << true << negative << 1;
+        QTest::newRow("negative return") << 2 << "-5" << true << "" << 1;
+        QTest::newRow("positive arrival") << 1 << "5" << true << "" << 1;
+    }
+    void lineChecksBeforeSave()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, qty);
+        QFETCH(bool, answer);
+        QFETCH(QString, message);
+        TScriptedMessageScope messages;
+        messages->Answers = {answer};
+        m_frm = new TBuyBillFrm;
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm));
+        m_frm->NewAction1->trigger();
+        FillHeader(*m_frm);
+        m_frm->lkpType1->SelectId(type);
+        if (!qty.isEmpty()) {
+            m_frm->AddWare(Ware(1));
+            QTest::keyClicks(ClickCell(*m_frm, 0, m_frm->Lines()->QtyFld), qty);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        m_frm->SaveAction1->trigger();
+        QCOMPARE(messages->LastText(), message);
+        QTEST(TUiFixture::Count("select count(*) from buy"), "bills");
+        QTEST(m_frm->State() == bsBrowse ? 1 : 0, "bills");
+    }
+
+    // Escape takes back a cell edit; it never closes the bill window.
+    void escapeCancelsAnEditNotTheWindow()
+    {
+        TScriptedMessageScope messages;
+        const RBuy saved = TUiFixture::SaveBill();
+        m_frm = new TBuyBillFrm;
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm));
+        QVERIFY(m_frm->OpenBill(saved.Id));
+        TBuydlSet *lines = m_frm->Lines();
+        QLineEdit *editor = ClickCell(*m_frm, 1, lines->QtyFld);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "55");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(lines->DataSet()->ValueAt(1, lines->QtyFld->Index()).toDouble(), 20.0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(m_frm->edtNote1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_frm);
+        QVERIFY(m_frm->isVisible());
+        QVERIFY(messages->Messages.isEmpty());
+    }
+
     void addLinesNeedsDepartment()
     {
         TScriptedMessageScope messages;
@@ -521,6 +711,53 @@ private slots:
         if (bills > 0 && id < 0)
             QCOMPARE(m_frm->Current().Id, bills);
         QCOMPARE(messages->LastText(), message);
+    }
+
+    // A bill built from an upstream document reaches the window through the launcher's
+    // second door: shown unsaved below the window that made it, saved only by 保存.
+    void preparedBillOpensUnsaved()
+    {
+        TScriptedMessageScope messages;
+        Tmall mall;
+        RegisterPurchasingWindows(mall);
+        QWidget maker;
+        maker.setGeometry(120, 90, 400, 300);
+        maker.show();
+        RBuy prepared = TBuyBill2::NewBill();
+        prepared.SupplierId = 2;
+        prepared.DeptId = 1;
+        prepared.BuymanId = 1;
+        prepared.Note = QStringLiteral("由订单生成");
+        for (const auto &[ware, qty] : {std::pair{3, 6}, std::pair{4, 1}}) {
+            RBuydl line;
+            line.WareId = ware;
+            line.Qty = qty;
+            line.Price = 2.5;
+            prepared.Lines.append(line);
+        }
+        m_frm = qobject_cast<TBuyBillFrm *>(mall.OpenBill<bkBuy>(&maker, prepared));
+        QVERIFY(m_frm);
+        QCOMPARE(mall.LastOpened(), m_frm.data());
+        QVERIFY(m_frm->isVisible());
+        QCOMPARE(m_frm->State(), int(bsNew));
+        // Below the maker, moved left only as far as the screen makes it.
+        const QPoint below = maker.frameGeometry().topLeft() + QPoint(30, 30);
+        QCOMPARE(m_frm->pos().y(), below.y());
+        QVERIFY(m_frm->pos().x() == below.x()
+                || (m_frm->pos().x() < below.x()
+                    && m_frm->frameGeometry().right()
+                           <= m_frm->screen()->availableGeometry().right()));
+        QCOMPARE(m_frm->lkpClient1->SelectedId(), 2);
+        QCOMPARE(m_frm->Lines()->DataSet()->RecordCount(), 2);
+        QCOMPARE(TUiFixture::Count(QStringLiteral("select count(*) from buy")), 0);
+        QVERIFY(m_frm->SaveAction1Execute());
+        RBuy saved;
+        QVERIFY(TBuyBill2::Load(m_frm->Current().Id, saved));
+        QCOMPARE(saved.SupplierId, 2);
+        QCOMPARE(saved.Note, QStringLiteral("由订单生成"));
+        QCOMPARE(saved.Lines.size(), 2);
+        QCOMPARE(saved.Lines[0].Qty.toDouble(), 6.0);
+        delete m_frm;
     }
 
 private:

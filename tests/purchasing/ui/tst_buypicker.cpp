@@ -168,7 +168,7 @@ private slots:
             RSupplier supplier;
             supplier.Id = 1;
             supplier.Name = QStringLiteral("东方五金");
-            finder.edtSupplier->AcceptSupplier(supplier);
+            finder.edtSupplier->Accept(supplier);
             break;
         }
         case 2:
@@ -180,7 +180,7 @@ private slots:
         case 4: {
             RWare ware;
             QVERIFY(TWareSet::GetById(2, ware));
-            finder.edtWare->AcceptWare(ware);
+            finder.edtWare->Accept(ware);
             break;
         }
         case 5:

@@ -1,0 +1,102 @@
+#include "config/PasswordHash.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+const QString Tag = QStringLiteral("P2");
+constexpr int SaltBytes = 12;
+constexpr int KeyBytes = 16;
+constexpr int DefaultIterations = 100000;
+constexpr int MostIterations = 9999999;         // seven digits keep the text within 50
+int s_iterations = DefaultIterations;
+
+constexpr auto Base64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
+
+QByteArray Derive(const QString &password, const QByteArray &salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
+                                              salt, iterations, KeyBytes);
+}
+
+struct THash
+{
+    int Iterations = 0;
+    QByteArray Salt;
+    QByteArray Key;
+};
+
+bool ParseHash(const QString &stored, THash *hash)
+{
+    const QStringList parts = stored.split(u'$');
+    if (parts.size() != 4 || parts[0] != Tag)
+        return false;
+    bool ok = false;
+    hash->Iterations = parts[1].toInt(&ok);
+    if (!ok || hash->Iterations < 1 || hash->Iterations > MostIterations)
+        return false;
+    const auto decode = [](const QString &text, int size, QByteArray *out) {
+        const auto result = QByteArray::fromBase64Encoding(
+            text.toLatin1(), Base64 | QByteArray::AbortOnBase64DecodingErrors);
+        *out = result.decoded;
+        return bool(result) && out->size() == size;
+    };
+    return decode(parts[2], SaltBytes, &hash->Salt) && decode(parts[3], KeyBytes, &hash->Key);
+}
+
+// Compares every byte, so that the time taken does not tell how much of a guess was right.
+bool SameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+} // namespace
+
+QString HashPassword(const QString &password)
+{
+    QByteArray salt(SaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
+                                          SaltBytes / sizeof(quint32));
+    const QByteArray key = Derive(password, salt, s_iterations);
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(Tag)
+        .arg(s_iterations)
+        .arg(QString::fromLatin1(salt.toBase64(Base64)),
+             QString::fromLatin1(key.toBase64(Base64)));
+}
+
+bool IsPasswordHash(const QString &stored)
+{
+    THash hash;
+    return ParseHash(stored, &hash);
+}
+
+bool PasswordMatches(const QString &stored, const QString &password)
+{
+    THash hash;
+    if (!ParseHash(stored, &hash))
+        return password == stored;
+    return SameBytes(Derive(password, hash.Salt, hash.Iterations), hash.Key);
+}
+
+bool PasswordNeedsRehash(const QString &stored)
+{
+    THash hash;
+    return !ParseHash(stored, &hash) || hash.Iterations < s_iterations;
+}
+
+int PasswordIterations()
+{
+    return s_iterations;
+}
+
+void SetPasswordIterations(int iterations)
+{
+    s_iterations = iterations > 0 ? std::min(iterations, MostIterations) : DefaultIterations;
+}

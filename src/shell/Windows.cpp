@@ -1,0 +1,14 @@
+#include "shell/Windows.h"
+
+#include "config/ui/ConfigWindows.h"
+#include "maintenance/ui/MaintenanceWindows.h"
+#include "masterdata/ui/MasterEditors.h"
+#include "purchasing/ui/PurchasingWindows.h"
+
+void RegisterWindows(Tmall &mall)
+{
+    RegisterConfigWindows(mall);
+    RegisterMasterWindows(mall);
+    RegisterPurchasingWindows(mall);
+    RegisterMaintenanceWindows(mall);
+}
