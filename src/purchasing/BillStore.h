@@ -46,6 +46,18 @@ struct TBillDecl
     std::function<void(RHead &)> BeforeSave;
     // The documents that refer to the bill; a refusal text when any does.
     std::function<TResult(TDatabase &, const RHead &)> CheckDelete;
+    // Checked inside the save's transaction once the bill is written, so that what other
+    // workstations committed meanwhile counts (a payment settling an arrival beyond its
+    // amount); a refusal rolls the save back.
+    std::function<TResult(TDatabase &, const RHead &)> CheckSave = nullptr;
+    // What a failed line statement says, "%1" the line's position from 1; empty: the
+    // header's text.
+    QString LineFailure = {};
+    // The documents that refer to stored lines the save is about to remove (the ids it
+    // keeps given); a refusal text when any does. Asked inside the save's transaction, as
+    // another workstation may have received against a line since the window removed it.
+    std::function<TResult(TDatabase &, const RHead &, const QList<int> &kept)>
+        CheckRemovedLines = nullptr;
 
     const TBillKindInfo &Info() const { return *BillKindInfo(Kind); }
 };
@@ -100,6 +112,9 @@ public:
             if (TResult r = SaveLines(database, work); !r)
                 return r;
         }
+        if (decl.CheckSave)
+            if (TResult r = decl.CheckSave(database, work); !r)
+                return r;
         transaction.Commit();
         bill = std::move(work);
         return TResult::Done();
@@ -201,9 +216,14 @@ private:
         kept.reserve(lines.size());
         for (const RLine &l : lines)
             kept.append(l.dlId);
+        if (decl.CheckRemovedLines)
+            if (TResult r = decl.CheckRemovedLines(database, bill, kept); !r)
+                return r;
         BillModel::RemoveOtherLines(database, info, bill.Id, kept);
         int nextId = 0;
+        int position = 0;
         for (RLine &l : lines) {
+            ++position;
             const bool isNew = l.dlId < 1;
             if (isNew) {
                 // One read of the maximum per save; the keys of this save follow on from it.
@@ -214,7 +234,8 @@ private:
             l.MastId = bill.Id;
             const QString &sql = isNew ? decl.Lines->InsertSql() : decl.Lines->UpdateSql();
             if (database.ExecSQL(sql, decl.Lines->Params(l, isNew)) != 1)
-                return TResult::Fail(InsertFailed());
+                return TResult::Fail(decl.LineFailure.isEmpty()
+                                         ? InsertFailed() : decl.LineFailure.arg(position));
         }
         return TResult::Done();
     }

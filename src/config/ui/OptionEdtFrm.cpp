@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Exceptions.h"
 #include "data/Messages.h"
+#include "data/Transaction.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -177,19 +178,13 @@ void TOptionEdtFrm::Memo1Exit()
 void TOptionEdtFrm::Save()
 {
     StoreLabelRows();
-    TDatabase &db = TheDatabase();
-    db.BeginTrans();
-    try {
-        TKeyValue::SetValue(skQtyDecimals, edtQtyDecimals->value());
-        TKeyValue::SetValue(skPriceDecimals, edtPriceDecimals->value());
-        m_labels.SaveLabels();
-        for (int key = 0; key < m_lists.size(); ++key)
-            TPickList::WritePickList(key, m_lists[key]);
-        db.CommitTrans();
-    } catch (...) {
-        db.RollbackTrans();
-        throw;
-    }
+    TTransaction transaction;
+    TKeyValue::SetValue(skQtyDecimals, edtQtyDecimals->value());
+    TKeyValue::SetValue(skPriceDecimals, edtPriceDecimals->value());
+    m_labels.SaveLabels();
+    for (int key = 0; key < m_lists.size(); ++key)
+        TPickList::WritePickList(key, m_lists[key]);
+    transaction.Commit();
 }
 
 void TOptionEdtFrm::OkClicked()

@@ -1,0 +1,8 @@
+#include "payables/PayablesTables.h"
+
+#include "payables/PaymentSet.h"
+
+void DeclarePayablesTables()
+{
+    TPaymentSet::Decl();
+}

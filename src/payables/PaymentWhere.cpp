@@ -1,0 +1,8 @@
+#include "payables/PaymentWhere.h"
+
+TPaymentWhere::TPaymentWhere()
+{
+    BeginDateFld = AddFromDate(QStringLiteral("BeginDate"));
+    EndDateFld = AddToDate(QStringLiteral("EndDate"));
+    CreateCriteriaRow();
+}
