@@ -2,6 +2,7 @@
 
 #include "config/ui/ConfigWindows.h"
 #include "masterdata/ui/MasterEditors.h"
+#include "payables/ui/PayablesWindows.h"
 #include "purchasing/ui/PurchasingWindows.h"
 
 void RegisterWindows(Tmall &mall)
@@ -9,4 +10,5 @@ void RegisterWindows(Tmall &mall)
     RegisterConfigWindows(mall);
     RegisterMasterWindows(mall);
     RegisterPurchasingWindows(mall);
+    RegisterPayablesWindows(mall);
 }
