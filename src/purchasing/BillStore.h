@@ -50,6 +50,14 @@ struct TBillDecl
     // workstations committed meanwhile counts (a payment settling an arrival beyond its
     // amount); a refusal rolls the save back.
     std::function<TResult(TDatabase &, const RHead &)> CheckSave = nullptr;
+    // What a failed line statement says, "%1" the line's position from 1; empty: the
+    // header's text.
+    QString LineFailure = {};
+    // The documents that refer to stored lines the save is about to remove (the ids it
+    // keeps given); a refusal text when any does. Asked inside the save's transaction, as
+    // another workstation may have received against a line since the window removed it.
+    std::function<TResult(TDatabase &, const RHead &, const QList<int> &kept)>
+        CheckRemovedLines = nullptr;
 
     const TBillKindInfo &Info() const { return *BillKindInfo(Kind); }
 };
@@ -208,9 +216,14 @@ private:
         kept.reserve(lines.size());
         for (const RLine &l : lines)
             kept.append(l.dlId);
+        if (decl.CheckRemovedLines)
+            if (TResult r = decl.CheckRemovedLines(database, bill, kept); !r)
+                return r;
         BillModel::RemoveOtherLines(database, info, bill.Id, kept);
         int nextId = 0;
+        int position = 0;
         for (RLine &l : lines) {
+            ++position;
             const bool isNew = l.dlId < 1;
             if (isNew) {
                 // One read of the maximum per save; the keys of this save follow on from it.
@@ -221,7 +234,8 @@ private:
             l.MastId = bill.Id;
             const QString &sql = isNew ? decl.Lines->InsertSql() : decl.Lines->UpdateSql();
             if (database.ExecSQL(sql, decl.Lines->Params(l, isNew)) != 1)
-                return TResult::Fail(InsertFailed());
+                return TResult::Fail(decl.LineFailure.isEmpty()
+                                         ? InsertFailed() : decl.LineFailure.arg(position));
         }
         return TResult::Done();
     }

@@ -4,6 +4,9 @@
 
 #include "data/Utils.h"
 
+#include <QHash>
+#include <QSet>
+
 using BillModel::Number;
 
 namespace {
@@ -188,4 +191,110 @@ RBuy TBuyBill2::Copy(const RBuy &bill, TDatabase &database)
         l.MastId = 0;
     }
     return copy;
+}
+
+namespace {
+// The order price as paid: after the line's discount; an empty discount is none.
+QVariant PriceAfterDiscount(const QVariant &price, const QVariant &discount)
+{
+    if (price.isNull() || discount.isNull())
+        return price;
+    return RoundTo(price.toDouble() * discount.toDouble(), 8);
+}
+} // namespace
+
+RBuydl TBuyBill2::LineFromOrder(const ROrderProgress &row)
+{
+    RBuydl l;
+    l.WareId = row.WareId;
+    for (int i = 0; i < 12; ++i)
+        l.WareS[i] = row.WareS[i];
+    l.WareColor = row.WareColor;
+    l.WareSize = row.WareSize;
+    l.WareProp = row.WareProp;
+    l.Qty = row.ResidualQty;
+    l.Price = PriceAfterDiscount(row.Price, row.Discount);
+    l.Tax = 0;
+    l.dlNote = row.dlNote;
+    l.OrderCode = row.Code;
+    l.PlanCode = row.PlanCode;
+    l.AppCode = row.AppCode;
+    l.OrdlId = row.OrderdlId;
+    l.PlandlId = BillModel::NullLink(row.PlandlId);
+    l.AppdlId = BillModel::NullLink(row.AppdlId);
+    return l;
+}
+
+RBuy TBuyBill2::FromOrder(const ROrder &order, TDatabase &database)
+{
+    RBuy bill = NewBill(database);
+    bill.DeptId = order.DeptId;
+    bill.DeptName = order.DeptName;
+    bill.BuymanId = order.BuymanId;
+    bill.BuymanName = order.BuymanName;
+    bill.SupplierId = order.SupplierId;
+    bill.SupplierName = order.SupplierName;
+    bill.TaxRate = order.TaxRate;
+    bill.Note = order.Note;
+    // What arrived so far and which lines are closed, as stored now.
+    TRecordSet set(database);
+    set.OpenSQL(QStringLiteral(
+        "select d.dlId, (select sum(sd.Qty*st.Sign) from ((buydl sd inner join buy sm on "
+        "sm.Id=sd.MastId) left join buytype st on st.Id=sm.TypeId) where sd.OrdlId=d.dlId)"
+        "+0.1-0.1 as ArrQty, c.OrdlId as ComId from buorderfrmdl d left join buordercom c "
+        "on c.OrdlId=d.dlId where d.MastId=:Id"), {DBParam(QStringLiteral("Id"), order.Id)});
+    QHash<int, double> arrived;
+    QSet<int> closed;
+    for (TDataSet *d = set.DataSet(); !d->Eof(); d->Next()) {
+        arrived.insert(d->Field(0)->AsInteger(), d->Field(1)->AsFloat());
+        if (!d->Field(2)->IsNull())
+            closed.insert(d->Field(0)->AsInteger());
+    }
+    for (const ROrderdl &l : order.Lines) {
+        const double due = RoundTo(Number(l.Qty) - arrived.value(l.dlId), 8);
+        if (closed.contains(l.dlId) || due <= 0)
+            continue;
+        ROrderProgress row;
+        row.WareId = l.WareId;
+        for (int i = 0; i < 12; ++i)
+            row.WareS[i] = l.WareS[i];
+        row.WareColor = l.WareColor;
+        row.WareSize = l.WareSize;
+        row.WareProp = l.WareProp;
+        row.ResidualQty = due;
+        row.Price = l.Price;
+        row.Discount = l.Discount;
+        row.dlNote = l.dlNote;
+        row.Code = order.Code;
+        row.PlanCode = l.PlanCode;
+        row.AppCode = l.AppCode;
+        row.OrderdlId = l.dlId;
+        row.PlandlId = l.PlandlId;
+        row.AppdlId = l.AppdlId;
+        bill.Lines.append(LineFromOrder(row));
+    }
+    DeriveLines(bill);
+    bill.TotalFund = TotalOf(bill.Lines);
+    return bill;
+}
+
+RBuy TBuyBill2::FromOrderLines(const ROrderProgresses &rows, TDatabase &database)
+{
+    if (rows.isEmpty())
+        return RBuy();
+    RBuy bill = NewBill(database);
+    const ROrderProgress &first = rows.first();
+    bill.DeptId = first.DeptId;
+    bill.DeptName = first.DeptName;
+    bill.BuymanId = first.BuymanId;
+    bill.BuymanName = first.BuymanName;
+    bill.SupplierId = first.SupplierId;
+    bill.SupplierName = first.SupplierName;
+    bill.TaxRate = first.TaxRate;
+    bill.Note = first.Note;
+    bill.TotalFund = 0;
+    for (const ROrderProgress &row : rows)
+        bill.Lines.append(LineFromOrder(row));
+    DeriveLines(bill);
+    return bill;
 }

@@ -1,6 +1,7 @@
 #include "shell/Windows.h"
 
 #include "config/ui/ConfigWindows.h"
+#include "maintenance/ui/MaintenanceWindows.h"
 #include "masterdata/ui/MasterEditors.h"
 #include "payables/ui/PayablesWindows.h"
 #include "purchasing/ui/PurchasingWindows.h"
@@ -11,4 +12,5 @@ void RegisterWindows(Tmall &mall)
     RegisterMasterWindows(mall);
     RegisterPurchasingWindows(mall);
     RegisterPayablesWindows(mall);
+    RegisterMaintenanceWindows(mall);
 }

@@ -5,3 +5,4 @@
 QObject *NewBillStoreTest();
 QObject *NewBuyBillTest();
 QObject *NewBuyListsTest();
+QObject *NewOrderTest();
