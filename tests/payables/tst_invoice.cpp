@@ -88,7 +88,15 @@ private slots:
         QCOMPARE(invoiced.size(), 3);
         QCOMPARE(invoiced.value(a.Lines[0].dlId), QStringLiteral("00881234"));
 
-        // An invoiced arrival keeps its lines: the invoice is deleted first.
+        // An invoiced arrival keeps its lines: a save that drops one is refused, and so is
+        // a delete until the invoice is gone.
+        RBuy fewer = a;
+        fewer.Lines.removeLast();
+        QVERIFY(!Outcome(TBuyBill2::Save(fewer), error));
+        QCOMPARE(error, QStringLiteral("发票单%1已引用此记录，不能删除；除非先删除发票单上的记录"
+                                       "\r\n").arg(inv.Code));
+        QCOMPARE(F::Count(QStringLiteral("select count(*) from buydl where MastId=%1").arg(a.Id)),
+                 2);
         QVERIFY(!Outcome(TBuyBill2::Delete(a), error));
         QCOMPARE(error, QStringLiteral("发票单%1已经引用本单明细,不允许删除,除非先删除相应的发票记录."
                                        "\r\n").arg(inv.Code));

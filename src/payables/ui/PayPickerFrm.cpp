@@ -1,5 +1,6 @@
 #include "payables/ui/PayPickerFrm.h"
 
+#include "payables/OpenArrivals.h"
 #include "payables/ui/PayablesLayouts.h"
 
 #include "grids/ui/ksDBGrid.h"
@@ -16,20 +17,7 @@ TPayPickerFrm::TPayPickerFrm(QWidget *owner)
         m_arrivals = new TBuyGathering;
         m_arrivals->setParent(owner);
         // Widths until the operator saves a layout of his own.
-        // The open amount in sight, until the operator saves a layout of his own; every row
-        // is the payment's supplier.
-        const std::pair<TField *, int> widths[] = {
-            {m_arrivals->CodeFld, 11}, {m_arrivals->OldCodeFld, 9},
-            {m_arrivals->BizDateFld, 10}, {m_arrivals->BuymanNameFld, 7},
-            {m_arrivals->TypeNameFld, 8}, {m_arrivals->NoteFld, 10},
-            {m_arrivals->TotalFundFld, 10}, {m_arrivals->PaymentFundFld, 10},
-            {m_arrivals->DiscountFundFld, 8}, {m_arrivals->BalanceFundFld, 10}};
-        for (const auto &[field, chars] : widths)
-            field->DisplayWidth = chars;
-        for (TField *hidden : {m_arrivals->IdFld, m_arrivals->DeptIdFld, m_arrivals->DeptNameFld,
-                               m_arrivals->SupplierIdFld, m_arrivals->SupplierNameFld,
-                               m_arrivals->BuymanIdFld, m_arrivals->TypeIdFld})
-            hidden->Visible = false;
+        ShowAsOpenArrivals(*m_arrivals, true);
         return m_arrivals->DataSet();
     };
     arrivals.Take = [this] {
@@ -58,13 +46,5 @@ void TPayPickerFrm::ShowFor(QWidget *billWindow, int supplierId, const QString &
 
 void TPayPickerFrm::Refresh()
 {
-    // Every arrival of the supplier, audited or not and whatever its date; payments saved
-    // since the last look count.
-    TBuyWhere *where = m_arrivals->Where();
-    where->Clear();
-    where->SupplierIdFld->SetValue(SupplierId());
-    where->SupplierNameFld->SetValue(SupplierName());
-    m_arrivals->Query();
-    m_arrivals->ShowOpenOnly(true);
-    m_arrivals->DataSet()->First();
+    QueryOpenArrivals(*m_arrivals, SupplierId(), SupplierName());
 }
