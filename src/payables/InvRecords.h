@@ -49,6 +49,7 @@ struct RInv
     QString Checkman;
     QVariant BillTime;
     QVariant CheckTime;
+    int RowVer = 0;             // the stored version it was read at
     RInvdls Lines;
 
     bool Audited() const { return !CheckTime.isNull(); }
