@@ -419,7 +419,7 @@ void TstMaintenanceWindows::startupUpgradesAnOlderDatabase()
     QCOMPARE(DatabaseVersion(Db()), agree ? TSchema::Standard().Version() : 1);
     // A database of a newer release is refused without a question.
     if (agree) {
-        Db().ExecCommand("update dbversion set Version = 99");
+        Db().ExecCommand("insert into dbversion(Version) values(99)");
         (*m_messages)->Reset();
         QVERIFY(!CheckDatabaseVersion());
         QCOMPARE(Last(**m_messages), NewerDatabaseText(99));
