@@ -9,19 +9,41 @@
 #include "masterdata/SupplierSet.h"
 #include "masterdata/UnitSet.h"
 #include "masterdata/WareSet.h"
+#include "payables/OpenArrivals.h"
+#include "purchasing/BuyGathering.h"
 
 #include <functional>
 #include <memory>
 
-// A master list written as the list window's export writes it: the visible columns under
-// the captions the window shows (for goods the user's labels), every row.
+// A list written as its window's export writes it: the visible columns under the captions
+// the window shows (for goods the user's labels), every row the window lists.
 namespace {
-using TListFactory = std::function<std::unique_ptr<TMasterSet>()>;
+// Makes and fills the list's set (owned by the holder) for the options given.
+using TListFactory = std::function<TDataSet *(const QHash<QString, QString> &values,
+                                              std::unique_ptr<QObject> &holder)>;
 
+// A master list: every row.
 template<class TSet>
 TListFactory Factory()
 {
-    return [] { return std::unique_ptr<TMasterSet>(new TSet); };
+    return [](const QHash<QString, QString> &, std::unique_ptr<QObject> &holder) {
+        auto *set = new TSet;
+        holder.reset(set);
+        set->LoadAll();
+        return set->DataSet();
+    };
+}
+
+// The arrivals not settled yet, as the payment picker shows them; "--supplier ID" keeps
+// one supplier's.
+TDataSet *OpenArrivals(const QHash<QString, QString> &values, std::unique_ptr<QObject> &holder)
+{
+    auto *arrivals = new TBuyGathering;
+    holder.reset(arrivals);
+    const int supplier = values.value(QStringLiteral("supplier")).toInt();
+    ShowAsOpenArrivals(*arrivals, supplier > 0);
+    QueryOpenArrivals(*arrivals, supplier);
+    return arrivals->DataSet();
 }
 
 // Each list with the right its window needs (the units only sa).
@@ -41,6 +63,7 @@ const QList<TList> &Lists()
         {QStringLiteral("departments"), Factory<TDeptSet>(), Rights::Depts},
         {QStringLiteral("banks"), Factory<TBankSet>(), Rights::Banks},
         {QStringLiteral("units"), Factory<TUnitSet>(), Rights::Units},
+        {QStringLiteral("open-arrivals"), OpenArrivals, Rights::PayableReports},
     };
     return lists;
 }
@@ -98,6 +121,14 @@ bool CheckArguments(const QHash<QString, QString> &values, TExportEncoding *enco
               << Qt::endl;
         return false;
     }
+    const QString supplier = values.value(QStringLiteral("supplier"));
+    bool numeric = false;
+    if (!supplier.isEmpty() && (list != u"open-arrivals" || supplier.toInt(&numeric) <= 0
+                                || !numeric)) {
+        Err() << QStringLiteral("--supplier 只用于 open-arrivals, 应为供货商的 Id: %1")
+                     .arg(supplier) << Qt::endl;
+        return false;
+    }
     if (values.value(QStringLiteral("out")).isEmpty()) {
         Err() << "export 需要 --out 输出文件" << Qt::endl;
         return false;
@@ -120,7 +151,7 @@ int Export(const TOptions &options)
     QString error;
     if (!ParseNamed(options.Rest,
                     {QStringLiteral("list"), QStringLiteral("format"), QStringLiteral("out"),
-                     QStringLiteral("encoding")},
+                     QStringLiteral("encoding"), QStringLiteral("supplier")},
                     values, &error)) {
         Err() << error << Qt::endl;
         return 1;
@@ -132,11 +163,10 @@ int Export(const TOptions &options)
     if (!ConnectForWork(options, {Rights::DataExport, list.Right}))
         return 1;
     // Created after the labels are loaded: the goods set takes its captions from them.
-    std::unique_ptr<TMasterSet> set = list.Make();
-    set->LoadAll();
+    std::unique_ptr<QObject> holder;
+    TDataSet *data = list.Make(values, holder);
     const QString path = values.value(QStringLiteral("out"));
-    const int rows = Write(*set->DataSet(), values.value(QStringLiteral("format")), path,
-                           encoding);
+    const int rows = Write(*data, values.value(QStringLiteral("format")), path, encoding);
     Out() << QStringLiteral("已导出 %1 条记录到 %2").arg(rows).arg(path) << Qt::endl;
     return 0;
 }

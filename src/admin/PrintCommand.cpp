@@ -4,6 +4,12 @@
 #include "data/Database.h"
 #include "data/Rights.h"
 #include "masterdata/SupplierSet.h"
+#include "payables/InvoicePrint.h"
+#include "payables/PaymentPrint.h"
+#include "payables/PaymentSet.h"
+#include "payables/PaymentdlSet.h"
+#include "payables/buInvBill2.h"
+#include "payables/buInvdlSet.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyBillPrint.h"
 #include "purchasing/BuydlSet.h"
@@ -36,6 +42,17 @@ bool ToInt(const QString &text, int *value, const QString &what, QString *error)
     return ok;
 }
 
+// The report group a bill kind prints under; 0 for a kind the tool does not print.
+int GroupOfKind(int kind)
+{
+    switch (kind) {
+    case bkBuy: return ReportGroups::BuyBill;
+    case bkPayment: return ReportGroups::PaymentBill;
+    case bkInvoice: return ReportGroups::InvoiceBill;
+    default: return 0;
+    }
+}
+
 // "--group 1001 --data d0=lines.csv --var Code=AR… --pdf out.pdf" or
 // "--kind 1 --id 7 --pdf out.pdf"; false with the reason.
 bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error)
@@ -66,9 +83,10 @@ bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error
         ++i;
     }
     if (p.Kind >= 0) {
-        if (p.Kind != 1) {
-            *error = QStringLiteral("只能打印采购收货单 (--kind 1), 不支持单据类型 %1")
-                         .arg(p.Kind);
+        const int group = GroupOfKind(p.Kind);
+        if (group == 0) {
+            *error = QStringLiteral("只能打印采购收货单 (--kind 1)、付款单 (--kind 2) 和采购发票 "
+                                    "(--kind 7), 不支持单据类型 %1").arg(p.Kind);
             return false;
         }
         if (p.Id <= 0 || p.Pdf.isEmpty() || !p.Data.isEmpty()) {
@@ -76,7 +94,7 @@ bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error
             return false;
         }
         if (p.Group == 0)
-            p.Group = ReportGroups::BuyBill;
+            p.Group = group;
         return true;
     }
     if (p.Group == 0 || p.Pdf.isEmpty()) {
@@ -160,6 +178,50 @@ int PrintArrival(const TPrintOptions &p)
         rep.AddVar(v.first, v.second);
     return WritePdf(rep, id, p.Pdf);
 }
+
+// A payment with its supplier and its lines, as the payment window holds it.
+int PrintPayment(const TPrintOptions &p)
+{
+    RPayment bill;
+    if (!TPaymentSet::Load(p.Id, bill)) {
+        Err() << QStringLiteral("没有找到 Id 为 %1 的付款单").arg(p.Id) << Qt::endl;
+        return 1;
+    }
+    const int id = FindTemplateOrSay(p);
+    if (id == 0)
+        return 1;
+    RSupplier supplier;
+    TSupplierSet::GetById(bill.SupplierId, supplier);
+    TPaymentdlSet lines;
+    lines.SetAsDatas(bill.Lines);
+    TProjRep rep;
+    AddPaymentReportData(rep, bill, supplier, lines);
+    for (const auto &v : std::as_const(p.Vars))
+        rep.AddVar(v.first, v.second);
+    return WritePdf(rep, id, p.Pdf);
+}
+
+// An invoice with its supplier and its lines, as the invoice window holds it.
+int PrintInvoice(const TPrintOptions &p)
+{
+    RInv bill;
+    if (!TbuInvBill2::Load(p.Id, bill)) {
+        Err() << QStringLiteral("没有找到 Id 为 %1 的采购发票").arg(p.Id) << Qt::endl;
+        return 1;
+    }
+    const int id = FindTemplateOrSay(p);
+    if (id == 0)
+        return 1;
+    RSupplier supplier;
+    TSupplierSet::GetById(bill.SupplierId, supplier);
+    TbuInvdlSet lines;
+    lines.SetAsDatas(bill.Lines);
+    TProjRep rep;
+    AddInvoiceReportData(rep, bill, supplier, lines);
+    for (const auto &v : std::as_const(p.Vars))
+        rep.AddVar(v.first, v.second);
+    return WritePdf(rep, id, p.Pdf);
+}
 } // namespace
 
 int Print(const TOptions &options)
@@ -172,5 +234,10 @@ int Print(const TOptions &options)
     }
     if (!ConnectForWork(options, {Rights::Print}))
         return 1;
-    return p.Kind == 1 ? PrintArrival(p) : PrintCsv(p);
+    switch (p.Kind) {
+    case bkBuy: return PrintArrival(p);
+    case bkPayment: return PrintPayment(p);
+    case bkInvoice: return PrintInvoice(p);
+    default: return PrintCsv(p);
+    }
 }

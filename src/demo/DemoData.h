@@ -19,21 +19,22 @@ struct RDemoCounts
     int Goods = 0;
     int Arrivals = 0;
     int LinesPerArrival = 0;    // 0: three to eight, as a small company's bills run
-    int PaymentEvery = 0;       // every n-th audited arrival is half paid; 0: no payments
+    int PaymentEvery = 0;       // every n-th audited arrival is paid (and invoiced); 0: none
     int Days = 365;             // the arrivals spread over this many days up to the last date
 };
 
 // Demonstration data of a purchasing department: the company, units, bank accounts,
 // departments, employees (the buyers answer for goods categories), a category tree,
 // suppliers with their quoted prices, goods and arrivals, saved and audited, with some
-// returns. Everything follows from the seed and the
+// returns; payments (in full, in part, with a discount, prepayments) and invoices over the
+// audited arrivals. Everything follows from the seed and the
 // last date, so two fills with the same ones give the same database.
 //
 // Scale 0 is a small company's year, written through the class-level saves so that the
 // data passes the rules the windows pass. Scale n (n >= 1) makes n × 5,000 arrivals of six
 // lines, n × 500 goods and n × 20 suppliers; the arrivals go in as whole rows through the
-// arrival's table declarations, with a payment for every third audited arrival (the
-// benchmarks' data set at scale 10). A fill is one transaction: stopped part-way, it
+// arrival's table declarations, each audited one with a payment and an invoice through the
+// payables' declarations (the benchmarks' data set at scale 10). A fill is one transaction: stopped part-way, it
 // leaves nothing behind and can simply run again.
 class TDemoData
 {
@@ -59,10 +60,13 @@ public:
     int ArrivalCount() const { return m_arrivals; }
     int ReturnCount() const { return m_returns; }
     int AuditedCount() const { return m_audited; }
+    int PaymentCount() const { return m_payments; }
+    int InvoiceCount() const { return m_invoices; }
 
 private:
     struct TRandom;
     struct TLeafInfo;
+    struct TArrivalMade;
     void FillMasterData(const RDemoCounts &counts);
     void FillUnitsBanksDepts();
     void FillEmployees();
@@ -73,11 +77,18 @@ private:
     RBuy MakeArrival(int index, int total, const RDemoCounts &counts);
     void SaveArrivals(const RDemoCounts &counts);
     void InsertArrivals(const RDemoCounts &counts);
+    // Payments and invoices over the saved arrivals, through their bill classes.
+    void SavePayables();
+    // How much of an arrival a payment settles and discounts (the variety of the data).
+    void SettlementOf(double total, double &pay, double &discount);
     void Progress(const QString &step, qint64 done, qint64 total);
 
     TDatabase &m_database;
     QDate m_lastDate;
     std::unique_ptr<TRandom> m_random;
+    // The payables draw from their own stream, so that the arrivals stay as they were.
+    std::unique_ptr<TRandom> m_payRandom;
+    std::vector<TArrivalMade> m_made;
     std::vector<TLeafInfo> m_leaves;
     QList<int> m_departments;
     int m_payBank = 0;
@@ -87,4 +98,6 @@ private:
     int m_arrivals = 0;
     int m_returns = 0;
     int m_audited = 0;
+    int m_payments = 0;
+    int m_invoices = 0;
 };

@@ -8,23 +8,36 @@
 #include "masterdata/WareCaptions.h"
 #include "reports/Rep.h"
 
-namespace {
-QString DateOnly(const QVariant &value)
+QString ReportText::Date(const QVariant &value)
 {
     return value.isNull() ? QString() : DateText(value.toDateTime());
 }
 
-QString DateAndTime(const QVariant &value)
+QString ReportText::DateAndTime(const QVariant &value)
 {
     return value.isNull() ? QString() : DateTimeText(value.toDateTime());
 }
 
-QString Money(const QVariant &value)
+QString ReportText::Money(const QVariant &value)
 {
     return value.isNull() ? QString() : FormatFloat(QStringLiteral("0.00"), value.toDouble());
 }
 
-} // namespace
+void AddSupplierReportVars(TRep &rep, const RSupplier &supplier)
+{
+    const QList<QPair<const char *, QString>> vars = {
+        {"Supplier", supplier.Name},
+        {"SupplierLinkman", supplier.Linkman},
+        {"SupplierTel", supplier.Tel},
+        {"SupplierFax", supplier.Fax},
+        {"SupplierAddr", supplier.Addr},
+        {"SupplierBank", supplier.Bank},
+        {"SupplierAccName", supplier.AccName},
+        {"SupplierBankId", supplier.BankId},
+    };
+    for (const auto &v : vars)
+        rep.AddVar(QLatin1String(v.first), v.second);
+}
 
 void ApplyBuyLineDisplay(TBuydlSet &lines)
 {
@@ -43,22 +56,15 @@ void ApplyBuyLineDisplay(TBuydlSet &lines)
 void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier,
                           TBuydlSet &lines)
 {
+    using namespace ReportText;
     ApplyBuyLineDisplay(lines);
     rep.AddDataSet(QStringLiteral("d0"), lines.DataSet());
     const QList<QPair<const char *, QString>> vars = {
         {"Code", bill.Code},
         {"UserCode", bill.OldCode},
-        {"BizDate", DateOnly(bill.BizDate)},
+        {"BizDate", Date(bill.BizDate)},
         {"Dept", bill.DeptName},
         {"Type", bill.TypeName},
-        {"Supplier", supplier.Name},
-        {"SupplierLinkman", supplier.Linkman},
-        {"SupplierTel", supplier.Tel},
-        {"SupplierFax", supplier.Fax},
-        {"SupplierAddr", supplier.Addr},
-        {"SupplierBank", supplier.Bank},
-        {"SupplierAccName", supplier.AccName},
-        {"SupplierBankId", supplier.BankId},
         {"Buyman", bill.BuymanName},
         {"TotalFund", Money(bill.TotalFund)},
         {"Billman", bill.Billman},
@@ -67,6 +73,10 @@ void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier
         {"CheckTime", DateAndTime(bill.CheckTime)},
         {"Note", bill.Note},
     };
-    for (const auto &v : vars)
+    for (const auto &v : vars) {
         rep.AddVar(QLatin1String(v.first), v.second);
+        // The supplier's variables stand after Type, where templates list them.
+        if (qstrcmp(v.first, "Type") == 0)
+            AddSupplierReportVars(rep, supplier);
+    }
 }

@@ -20,6 +20,10 @@ private slots:
     void demoScaleWritesInBulk();
     void demoStoppedPartWayLeavesNothing();
     void printArrival();
+    void demoPayablesAreConsistent();
+    void printPaymentAndInvoice_data();
+    void printPaymentAndInvoice();
+    void exportOpenArrivals();
     void exportSuppliers_data();
     void exportSuppliers();
     void exportGoodsUsesLabels();

@@ -13,7 +13,7 @@ const QList<TWindowId> &WindowsNotYetBuilt()
 
 const QList<TBillKind> &BillWindowsNotYetBuilt()
 {
-    static const QList<TBillKind> kinds = {bkOrder, bkPayment, bkShldout, bkPlan, bkInquiry,
-                                           bkApp, bkInvoice, bkQuality};
+    static const QList<TBillKind> kinds = {bkOrder, bkShldout, bkPlan, bkInquiry, bkApp,
+                                           bkQuality};
     return kinds;
 }
