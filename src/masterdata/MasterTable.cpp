@@ -25,10 +25,7 @@ TResult TMasterTable::SaveParams(TDBParameters params, int &id) const
         TTransaction trans(db);
         if (insert)
             key = NewId(Table, Key, db);
-        for (TDBParameter &p : params)
-            if (p.Name == Key)
-                p.Value = key;
-        if (db.ExecSQL(insert ? Decl.InsertSql() : Decl.UpdateSql(), params) != 1) {
+        if (!Write(params, key, insert)) {
             if (insert)
                 return TResult::Fail(QStringLiteral("保存失败, 没有返回成功值."));
             TRecordSet set(db);
@@ -50,6 +47,14 @@ TResult TMasterTable::SaveParams(TDBParameters params, int &id) const
     }
     id = key;
     return TResult::Done();
+}
+
+bool TMasterTable::Write(TDBParameters params, int key, bool insert) const
+{
+    for (TDBParameter &p : params)
+        if (p.Name == Key)
+            p.Value = key;
+    return Database().ExecSQL(insert ? Decl.InsertSql() : Decl.UpdateSql(), params) == 1;
 }
 
 QList<TMasterTable::TReference> TMasterTable::ReferenceList() const
