@@ -9,27 +9,76 @@
 #include "masterdata/SupplierSet.h"
 #include "masterdata/UnitSet.h"
 #include "masterdata/WareSet.h"
+#include "purchasing/OrderProgress.h"
 
 #include <functional>
 #include <memory>
 
-// A master list written as the list window's export writes it: the visible columns under
-// the captions the window shows (for goods the user's labels), every row.
+// A list written as its window's export writes it: the visible columns under the captions
+// the window shows (for goods the user's labels), every row.
 namespace {
-using TListFactory = std::function<std::unique_ptr<TMasterSet>()>;
+// A filled list: the set that owns the rows, and the rows.
+struct TFilled
+{
+    std::unique_ptr<QObject> Owner;
+    TDataSet *Data = nullptr;
+};
+// Fills a list from the named options it takes; no owner (and the message said) when an
+// option is wrong.
+using TListFactory = std::function<TFilled(const QHash<QString, QString> &values)>;
 
 template<class TSet>
 TListFactory Factory()
 {
-    return [] { return std::unique_ptr<TMasterSet>(new TSet); };
+    return [](const QHash<QString, QString> &) {
+        auto set = std::make_unique<TSet>();
+        set->LoadAll();
+        TDataSet *data = set->DataSet();
+        return TFilled{std::move(set), data};
+    };
 }
 
-// Each list with the right its window needs (the units only sa).
+// An integer option; def when absent, false (and the message said) when not a number.
+bool IntOption(const QHash<QString, QString> &values, const QString &name, QVariant *value)
+{
+    if (!values.contains(name))
+        return true;
+    bool ok = false;
+    *value = values.value(name).toInt(&ok);
+    if (!ok)
+        Err() << QStringLiteral("--%1 应为数字: %2").arg(name, values.value(name)) << Qt::endl;
+    return ok;
+}
+
+// The order execution as the order execution report lists it: every order line, or those
+// of one supplier, or those open (1), complete (2) or closed (3).
+TFilled OrderProgress(const QHash<QString, QString> &values)
+{
+    QVariant supplier;
+    QVariant finished;
+    if (!IntOption(values, QStringLiteral("supplier"), &supplier)
+        || !IntOption(values, QStringLiteral("finished"), &finished))
+        return {};
+    if (!finished.isNull() && (finished.toInt() < 1 || finished.toInt() > 3)) {
+        Err() << QStringLiteral("--finished 应为 1 (未完成), 2 (已完成) 或 3 (已中止)")
+              << Qt::endl;
+        return {};
+    }
+    auto set = std::make_unique<TOrderProgress>();
+    set->Where()->SupplierIdFld->SetValue(supplier);
+    set->Where()->FinishedFld->SetValue(finished);
+    set->Query();
+    TDataSet *data = set->DataSet();
+    return TFilled{std::move(set), data};
+}
+
+// Each list with the right its window needs (the units only sa) and the options it takes.
 struct TList
 {
     QString Name;
     TListFactory Make;
     int Right;
+    QStringList Options = {};
 };
 
 const QList<TList> &Lists()
@@ -41,6 +90,8 @@ const QList<TList> &Lists()
         {QStringLiteral("departments"), Factory<TDeptSet>(), Rights::Depts},
         {QStringLiteral("banks"), Factory<TBankSet>(), Rights::Banks},
         {QStringLiteral("units"), Factory<TUnitSet>(), Rights::Units},
+        {QStringLiteral("order-progress"), OrderProgress, Rights::OrderReports,
+         {QStringLiteral("supplier"), QStringLiteral("finished")}},
     };
     return lists;
 }
@@ -98,6 +149,15 @@ bool CheckArguments(const QHash<QString, QString> &values, TExportEncoding *enco
               << Qt::endl;
         return false;
     }
+    const TList &chosen = Lists()[ListNames().indexOf(list)];
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        static const QStringList common = {QStringLiteral("list"), QStringLiteral("format"),
+                                           QStringLiteral("out"), QStringLiteral("encoding")};
+        if (!common.contains(it.key()) && !chosen.Options.contains(it.key())) {
+            Err() << QStringLiteral("列表 %1 没有选项 --%2").arg(list, it.key()) << Qt::endl;
+            return false;
+        }
+    }
     if (values.value(QStringLiteral("out")).isEmpty()) {
         Err() << "export 需要 --out 输出文件" << Qt::endl;
         return false;
@@ -120,7 +180,8 @@ int Export(const TOptions &options)
     QString error;
     if (!ParseNamed(options.Rest,
                     {QStringLiteral("list"), QStringLiteral("format"), QStringLiteral("out"),
-                     QStringLiteral("encoding")},
+                     QStringLiteral("encoding"), QStringLiteral("supplier"),
+                     QStringLiteral("finished")},
                     values, &error)) {
         Err() << error << Qt::endl;
         return 1;
@@ -132,10 +193,11 @@ int Export(const TOptions &options)
     if (!ConnectForWork(options, {Rights::DataExport, list.Right}))
         return 1;
     // Created after the labels are loaded: the goods set takes its captions from them.
-    std::unique_ptr<TMasterSet> set = list.Make();
-    set->LoadAll();
+    const TFilled filled = list.Make(values);
+    if (!filled.Owner)
+        return 1;
     const QString path = values.value(QStringLiteral("out"));
-    const int rows = Write(*set->DataSet(), values.value(QStringLiteral("format")), path,
+    const int rows = Write(*filled.Data, values.value(QStringLiteral("format")), path,
                            encoding);
     Out() << QStringLiteral("已导出 %1 条记录到 %2").arg(rows).arg(path) << Qt::endl;
     return 0;

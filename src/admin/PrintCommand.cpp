@@ -7,6 +7,8 @@
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyBillPrint.h"
 #include "purchasing/BuydlSet.h"
+#include "purchasing/OrderBill2.h"
+#include "purchasing/OrderdlSet.h"
 #include "reports/Rep.h"
 #include "reports/ReportGroups.h"
 #include "reports/RepSet.h"
@@ -66,9 +68,9 @@ bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error
         ++i;
     }
     if (p.Kind >= 0) {
-        if (p.Kind != 1) {
-            *error = QStringLiteral("只能打印采购收货单 (--kind 1), 不支持单据类型 %1")
-                         .arg(p.Kind);
+        if (p.Kind != bkBuy && p.Kind != bkOrder) {
+            *error = QStringLiteral("只能打印采购订单 (--kind 0) 和采购收货单 (--kind 1), "
+                                    "不支持单据类型 %1").arg(p.Kind);
             return false;
         }
         if (p.Id <= 0 || p.Pdf.isEmpty() || !p.Data.isEmpty()) {
@@ -76,7 +78,7 @@ bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error
             return false;
         }
         if (p.Group == 0)
-            p.Group = ReportGroups::BuyBill;
+            p.Group = p.Kind == bkOrder ? ReportGroups::OrderBill : ReportGroups::BuyBill;
         return true;
     }
     if (p.Group == 0 || p.Pdf.isEmpty()) {
@@ -160,6 +162,28 @@ int PrintArrival(const TPrintOptions &p)
         rep.AddVar(v.first, v.second);
     return WritePdf(rep, id, p.Pdf);
 }
+
+// The order with its supplier and its lines in a line set, as the order window holds it.
+int PrintOrder(const TPrintOptions &p)
+{
+    ROrder order;
+    if (!TOrderBill2::Load(p.Id, order)) {
+        Err() << QStringLiteral("没有找到 Id 为 %1 的采购订单").arg(p.Id) << Qt::endl;
+        return 1;
+    }
+    const int id = FindTemplateOrSay(p);
+    if (id == 0)
+        return 1;
+    RSupplier supplier;
+    TSupplierSet::GetById(order.SupplierId, supplier);
+    TOrderdlSet lines;
+    lines.SetAsDatas(order.Lines);
+    TProjRep rep;
+    AddOrderBillReportData(rep, order, supplier, lines);
+    for (const auto &v : std::as_const(p.Vars))
+        rep.AddVar(v.first, v.second);
+    return WritePdf(rep, id, p.Pdf);
+}
 } // namespace
 
 int Print(const TOptions &options)
@@ -172,5 +196,7 @@ int Print(const TOptions &options)
     }
     if (!ConnectForWork(options, {Rights::Print}))
         return 1;
-    return p.Kind == 1 ? PrintArrival(p) : PrintCsv(p);
+    if (p.Kind == bkOrder)
+        return PrintOrder(p);
+    return p.Kind == bkBuy ? PrintArrival(p) : PrintCsv(p);
 }

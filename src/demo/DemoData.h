@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchasing/BuyRecords.h"
+#include "purchasing/OrderRecords.h"
 
 #include <QDate>
 #include <QList>
@@ -21,6 +22,9 @@ struct RDemoCounts
     int LinesPerArrival = 0;    // 0: three to eight, as a small company's bills run
     int PaymentEvery = 0;       // every n-th audited arrival is half paid; 0: no payments
     int Days = 365;             // the arrivals spread over this many days up to the last date
+    // Orders saved one by one, with arrivals received against them; in bulk every arrival
+    // comes with its own order instead.
+    int Orders = 0;
 };
 
 // Demonstration data of a purchasing department: the company, units, bank accounts,
@@ -59,6 +63,7 @@ public:
     int ArrivalCount() const { return m_arrivals; }
     int ReturnCount() const { return m_returns; }
     int AuditedCount() const { return m_audited; }
+    int OrderCount() const { return m_orders; }
 
 private:
     struct TRandom;
@@ -74,10 +79,17 @@ private:
     void SaveArrivals(const RDemoCounts &counts);
     void InsertArrivals(const RDemoCounts &counts);
     void Progress(const QString &step, qint64 done, qint64 total);
+    using TBillCoder = std::function<QString(const QString &prefix, const QDate &date)>;
+    ROrder MakeOrder(int index, int total, const RDemoCounts &counts);
+    void SaveOrders(const RDemoCounts &counts);
+    // The order an arrival of the bulk fill was received against, written as whole rows;
+    // the arrival's lines then name its lines.
+    void InsertOrderFor(RBuy &bill, const TBillCoder &code);
 
     TDatabase &m_database;
     QDate m_lastDate;
     std::unique_ptr<TRandom> m_random;
+    std::unique_ptr<TRandom> m_orderRandom;     // apart, so that the arrivals stay as they were
     std::vector<TLeafInfo> m_leaves;
     QList<int> m_departments;
     int m_payBank = 0;
@@ -87,4 +99,6 @@ private:
     int m_arrivals = 0;
     int m_returns = 0;
     int m_audited = 0;
+    int m_orders = 0;
+    int m_orderLines = 0;
 };

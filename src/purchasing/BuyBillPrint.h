@@ -2,7 +2,9 @@
 
 class TRep;
 class TBuydlSet;
+class TOrderdlSet;
 struct RBuy;
+struct ROrder;
 struct RSupplier;
 
 // The line columns carry the goods labels as their captions and the quantities and prices
@@ -15,3 +17,12 @@ void ApplyBuyLineDisplay(TBuydlSet &lines);
 // console tool print through this one routine, so both give the same page.
 void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier,
                           TBuydlSet &lines);
+
+// The order lines as printed and shown: goods labels, quantities and prices as the options
+// say.
+void ApplyOrderLineDisplay(TOrderdlSet &lines);
+
+// What a printed order carries (report group 1048): as an arrival, with its order type
+// (TypeName), payment method (Paymethod) and delivery date (TimeLimit).
+void AddOrderBillReportData(TRep &rep, const ROrder &order, const RSupplier &supplier,
+                            TOrderdlSet &lines);

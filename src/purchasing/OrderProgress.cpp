@@ -268,24 +268,31 @@ void TOrderProgress::FilterCategory(const QString &key)
     });
 }
 
+bool TOrderProgress::CloseLine(int dlId, bool close, TDatabase &database)
+{
+    TTransaction transaction(database);
+    // Guarded, so that a line closed, opened or deleted elsewhere meanwhile changes nothing.
+    const int rows = close
+        ? database.ExecSQL(QStringLiteral(
+              "insert into buordercom(OrdlId) select dlId from buorderfrmdl where dlId=:OrdlId "
+              "and not exists (select 1 from buordercom where OrdlId=:Line)"),
+              {DBParam(QStringLiteral("OrdlId"), dlId), DBParam(QStringLiteral("Line"), dlId)})
+        : database.ExecSQL(QStringLiteral("delete from buordercom where OrdlId=:OrdlId"),
+                           {DBParam(QStringLiteral("OrdlId"), dlId)});
+    if (rows != 1)
+        return false;
+    transaction.Commit();
+    return true;
+}
+
 bool TOrderProgress::ToggleClose()
 {
     if (!m_data->Active() || m_data->IsEmpty())
         return false;
     const int line = OrderdlIdFld->AsInteger();
     const bool closing = ComIdFld->IsNull();
-    TTransaction transaction(m_database);
-    // Guarded, so that a line closed, opened or deleted elsewhere meanwhile changes nothing.
-    const int rows = closing
-        ? m_database.ExecSQL(QStringLiteral(
-              "insert into buordercom(OrdlId) select dlId from buorderfrmdl where dlId=:OrdlId "
-              "and not exists (select 1 from buordercom where OrdlId=:Line)"),
-              {DBParam(QStringLiteral("OrdlId"), line), DBParam(QStringLiteral("Line"), line)})
-        : m_database.ExecSQL(QStringLiteral("delete from buordercom where OrdlId=:OrdlId"),
-                             {DBParam(QStringLiteral("OrdlId"), line)});
-    if (rows != 1)
+    if (!CloseLine(line, closing, m_database))
         return false;
-    transaction.Commit();
     m_data->Edit();
     ComIdFld->SetValue(closing ? QVariant(line) : QVariant());
     ComFlagFld->SetValue(CompletionMark(ComIdFld->Value(), ResidualQtyFld->Value()));

@@ -13,7 +13,7 @@ const QList<TWindowId> &WindowsNotYetBuilt()
 
 const QList<TBillKind> &BillWindowsNotYetBuilt()
 {
-    static const QList<TBillKind> kinds = {bkOrder, bkPayment, bkShldout, bkPlan, bkInquiry,
+    static const QList<TBillKind> kinds = {bkPayment, bkShldout, bkPlan, bkInquiry,
                                            bkApp, bkInvoice, bkQuality};
     return kinds;
 }
