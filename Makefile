@@ -5,9 +5,10 @@ SHELL := /bin/bash
 
 PACKAGES := g++ cmake ninja-build ccache pkgconf \
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev qt6-svg-dev libgl-dev \
-  libsqlite3-dev zlib1g-dev libpq-dev libxlsxwriter-dev libzint-dev libfreexl-dev libquazip1-qt6-dev \
+  libsqlite3-dev zlib1g-dev libpq-dev libxlsxwriter-dev libzint-dev libfreexl-dev libminizip-dev \
   postgresql-15 postgresql-client-15 sqlite3 qt6-translations-l10n \
-  fonts-arphic-uming fonts-wqy-microhei poppler-utils xvfb xauth xlsx2csv python3-openpyxl
+  fonts-arphic-uming fonts-wqy-microhei poppler-utils xvfb xauth xlsx2csv python3-openpyxl \
+  dpkg-dev desktop-file-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
@@ -19,7 +20,7 @@ export CCACHE_MAXSIZE ?= 5G
 
 CMAKE_COMMON := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps run build test build-test bench demo clean
+.PHONY: deps run build test build-test bench demo package clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -59,6 +60,12 @@ demo: build
 
 bench: build
 	tools/with-postgres.sh tools/run-benchmarks.sh build/run/bin
+
+# The Debian package of the RelWithDebInfo build: build/package/openbuy_<version>_amd64.deb.
+package: build
+	rm -rf build/package
+	cd build/run && cpack -G DEB -B $(CURDIR)/build/package
+	@ls -l build/package/*.deb
 
 clean:
 	rm -rf build

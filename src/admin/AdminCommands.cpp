@@ -8,6 +8,7 @@
 #include "data/Dialect.h"
 #include "data/Messages.h"
 #include "data/Schema.h"
+#include "maintenance/SchemaUpgrade.h"
 #include "reports/StandardTemplates.h"
 
 #include <QFile>
@@ -143,6 +144,18 @@ int Check(const TOptions &options)
         database.Dialect().IntegrityProblems(database, TSchema::ExistingTables(database));
     for (const QString &d : damaged)
         Out() << "损坏: " << d << Qt::endl;
+    // An older database lacks what later versions added: that is told as such, and what it
+    // lacks is for the upgrade to add, not a list of faults.
+    const int version = damaged.isEmpty() ? DatabaseVersion(database) : 0;
+    const int current = TSchema::Standard().Version();
+    if (damaged.isEmpty() && version > current) {
+        Out() << NewerDatabaseText(version) << Qt::endl;
+        return 1;
+    }
+    if (damaged.isEmpty() && version < current) {
+        Out() << OlderDatabaseText(version) << " 请运行 openbuy-admin upgrade" << Qt::endl;
+        return 1;
+    }
     QStringList missing;
     try {
         missing = TSchema::Standard().MissingObjects(database);
@@ -158,8 +171,8 @@ int Check(const TOptions &options)
         Out() << "共缺少 " << missing.size() << " 项" << Qt::endl;
     if (!damaged.isEmpty() || !missing.isEmpty())
         return 1;
-    Out() << "数据库完整: " << TSchema::Standard().Tables.size() << " 个表都在, 完整性检查通过"
-          << Qt::endl;
+    Out() << "数据库完整: " << TSchema::Standard().Tables.size() << " 个表都在, 版本 " << version
+          << ", 完整性检查通过" << Qt::endl;
     return 0;
 }
 
@@ -169,8 +182,17 @@ QString UsageText()
         "用法: openbuy-admin <命令> [--connection \"Provider=…;Data Source=…\"]\n"
         "                     [--user 登陆名 --password 密码]\n"
         "  init    在空的 SQLite 文件或 PostgreSQL 数据库中建立全部表和初始数据 (不需登录)\n"
-        "  check   用数据库自己的完整性检查查找损坏, 并列出缺少的表和列\n"
-        "          (有损坏或缺少时退出码为 1; 不需登录)\n"
+        "  check   用数据库自己的完整性检查查找损坏, 并列出缺少的表和列, 报告需要升级的\n"
+        "          旧版本数据库 (有损坏、缺少或需要升级时退出码为 1; 不需登录)\n"
+        "  upgrade [--backup 文件]\n"
+        "          先备份, 再把旧版本的数据库升级到本程序的版本\n"
+        "          只有系统用户 sa 可以执行\n"
+        "  backup --out 文件\n"
+        "          备份数据库 (SQLite 用在线备份; PostgreSQL 用 pg_dump)\n"
+        "          需要权限: 备份设置 (10005)\n"
+        "  restore --from 文件\n"
+        "          用备份替换数据库 (有其他程序或连接在用时拒绝)\n"
+        "          需要权限: 备份设置 (10005)\n"
         "  print --group N [--template 标题] --data d0=文件.csv [--data d1=文件.csv]\n"
         "          [--var 名称=值 …] --pdf 输出.pdf\n"
         "          用报表组的打印样式把 CSV 数据 (第一行为字段名) 输出为 PDF\n"
@@ -218,6 +240,9 @@ int AdminMain(const QStringList &arguments)
         {QStringLiteral("print"), Print},
         {QStringLiteral("demo"), Demo},
         {QStringLiteral("export"), Export},
+        {QStringLiteral("backup"), BackupCommand},
+        {QStringLiteral("restore"), RestoreCommand},
+        {QStringLiteral("upgrade"), UpgradeCommand},
     };
     const auto command = commands.find(options.Command);
     if (command == commands.end()) {

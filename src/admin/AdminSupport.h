@@ -42,3 +42,6 @@ bool ParseNamed(const QStringList &rest, const QStringList &names,
 int Print(const TOptions &options);
 int Demo(const TOptions &options);
 int Export(const TOptions &options);
+int BackupCommand(const TOptions &options);
+int RestoreCommand(const TOptions &options);
+int UpgradeCommand(const TOptions &options);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -90,14 +91,43 @@ bool ReadBool(const QSettings &ini, const QString &key, bool defaultValue)
     return ReadInteger(ini, key, defaultValue ? 1 : 0) != 0;
 }
 
+// The shipped files of a program installed by the package: share/openbuy beside its bin.
+QString InstalledShareDir()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty())
+        return QString();
+    const QString share = QDir(dir).absoluteFilePath(QStringLiteral("../share/openbuy"));
+    return QFileInfo(share).isDir() ? QDir::cleanPath(share) : QString();
+}
+
+// Beside the executable when it is writable and not installed for every user (a folder the
+// program was copied to); else the user's data folder, the same for the program and the
+// console tool.
 QString ExecutableDir()
 {
     const QString dir = QCoreApplication::applicationDirPath();
-    if (!dir.isEmpty() && QFileInfo(dir).isWritable())
+    if (!dir.isEmpty() && InstalledShareDir().isEmpty() && QFileInfo(dir).isWritable())
         return dir;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString data = QDir(home).filePath(QStringLiteral("openbuy"));
     QDir().mkpath(data);
     return data;
+}
+
+// A user's first start of an installed program: the workstation's settings (/etc/openbuy,
+// where an administrator points every user at the server) or the package's (single-user).
+void CopyDefaultIni(const QString &file)
+{
+    const QString share = InstalledShareDir();
+    if (share.isEmpty() || QFileInfo::exists(file))
+        return;
+    for (const QString &source : {QStringLiteral("/etc/openbuy/cfg.ini"),
+                                  QDir(share).filePath(QStringLiteral("cfg.ini"))})
+        if (QFileInfo::exists(source) && QFile::copy(source, file)) {
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            return;
+        }
 }
 
 // The reply of the QAM service as lines, a final line break ending the last line.
@@ -267,6 +297,12 @@ QString TConfiger::ProgramDir()
     return Location().Dir.isEmpty() ? ExecutableDir() : Location().Dir;
 }
 
+QString TConfiger::ShippedFile(const QString &name)
+{
+    const QString share = InstalledShareDir();
+    return QDir(share.isEmpty() ? QCoreApplication::applicationDirPath() : share).filePath(name);
+}
+
 QString TConfiger::ProgramName()
 {
     return Location().Name.isEmpty() ? QStringLiteral("openbuy") : Location().Name;
@@ -274,7 +310,10 @@ QString TConfiger::ProgramName()
 
 QString TConfiger::IniFileName()
 {
-    return QDir(ProgramDir()).filePath(QStringLiteral("cfg.ini"));
+    const QString file = QDir(ProgramDir()).filePath(QStringLiteral("cfg.ini"));
+    if (Location().Dir.isEmpty())
+        CopyDefaultIni(file);
+    return file;
 }
 
 QString TConfiger::DefaultDatabaseFile()

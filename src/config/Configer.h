@@ -33,6 +33,9 @@ public:
     // console tool and the tests point it elsewhere; an empty argument restores the default.
     static void SetProgramLocation(const QString &dir, const QString &name);
     static QString ProgramDir();
+    // A file shipped with the program (readme.txt): beside the executable, or in the
+    // share/openbuy folder of an installed program.
+    static QString ShippedFile(const QString &name);
     static QString ProgramName();
     static QString IniFileName();
     static QString DefaultDatabaseFile();

@@ -6,6 +6,7 @@
 #include "data/RecordSet.h"
 #include "data/Transaction.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -72,12 +73,115 @@ TSchema::TColumnType ParseType(const QString &word, int *size, int lineNo)
 
 const TSchema &TSchema::Standard()
 {
-    static const TSchema schema = Parse(ReadResource(QStringLiteral(":/schema/openbuy.schema")),
-                                        ReadResource(QStringLiteral(":/schema/rows.sql")));
+    static const TSchema schema =
+        Parse(ReadResource(QStringLiteral(":/schema/openbuy.schema")),
+              ReadResource(QStringLiteral(":/schema/rows.sql")),
+              ReadResource(QStringLiteral(":/schema/versions.schema")));
     return schema;
 }
 
-TSchema TSchema::Parse(const QString &text, const QString &rowsText)
+namespace {
+[[noreturn]] void VersionsError(int lineNo, const QString &what)
+{
+    throw EDatabaseError(QStringLiteral("版本定义第 %1 行: %2").arg(lineNo).arg(what));
+}
+
+// One step line of schema/versions.schema, checked against the definition.
+TSchema::TStep ParseStep(const TSchema &schema, const QString &raw, int lineNo)
+{
+    using K = TSchema::TStep::TKind;
+    TSchema::TStep step;
+    step.Line = lineNo;
+    const QString line = raw.trimmed();
+    static const QRegularExpression sqlRe(QStringLiteral("^(sql|sqlite|postgresql):\\s*(.+)$"));
+    if (const auto m = sqlRe.match(line); m.hasMatch()) {
+        step.Kind = K::Sql;
+        step.Dialect = m.captured(1) == u"sql" ? QString() : m.captured(1);
+        step.Sql = m.captured(2).trimmed();
+        return step;
+    }
+    QString plain = line;
+    if (const qsizetype hash = plain.indexOf(u'#'); hash >= 0)
+        plain.truncate(hash);
+    plain = plain.simplified();
+    static const QRegularExpression tableRe(QStringLiteral("^(add table|rebuild) (\\w+)$"));
+    static const QRegularExpression columnRe(
+        QStringLiteral("^add (column|index) (\\w+)\\.(\\w+)$"));
+    static const QRegularExpression compositeRe(
+        QStringLiteral("^add index (\\w+) ?\\(([^)]*)\\)$"));
+    if (const auto m = tableRe.match(plain); m.hasMatch()) {
+        step.Kind = m.captured(1) == u"rebuild" ? K::Rebuild : K::AddTable;
+        step.Table = m.captured(2);
+    } else if (const auto m = columnRe.match(plain); m.hasMatch()) {
+        step.Kind = m.captured(1) == u"column" ? K::AddColumn : K::AddIndex;
+        step.Table = m.captured(2);
+        step.Columns = {m.captured(3)};
+    } else if (const auto m = compositeRe.match(plain); m.hasMatch()) {
+        step.Kind = K::AddIndex;
+        step.Table = m.captured(1);
+        for (const QString &c : m.captured(2).split(u','))
+            step.Columns.append(c.trimmed());
+    } else {
+        VersionsError(lineNo, QStringLiteral("不认识的步骤 %1").arg(line));
+    }
+    const TSchema::TTable *table = schema.FindTable(step.Table);
+    if (!table)
+        VersionsError(lineNo, QStringLiteral("数据库定义中没有表 %1").arg(step.Table));
+    step.Table = table->Name;
+    for (QString &c : step.Columns) {
+        const TSchema::TColumn *column = table->FindColumn(c);
+        if (!column)
+            VersionsError(lineNo, QStringLiteral("表 %1 没有列 %2").arg(table->Name, c));
+        c = column->Name;
+    }
+    if (step.Kind == K::AddIndex) {
+        const TSchema::TColumn *first = table->FindColumn(step.Columns[0]);
+        const bool single = step.Columns.size() == 1 && (first->Index || first->Unique);
+        bool composite = false;
+        for (const QStringList &cols : table->Indexes)
+            composite = composite || cols.join(u',').compare(step.Columns.join(u','),
+                                                             Qt::CaseInsensitive) == 0;
+        if (!single && !composite)
+            VersionsError(lineNo, QStringLiteral("数据库定义中没有索引 %1(%2)")
+                                      .arg(table->Name, step.Columns.join(QStringLiteral(", "))));
+    }
+    return step;
+}
+
+QList<TSchema::TVersion> ParseVersions(const TSchema &schema, const QString &text)
+{
+    QList<TSchema::TVersion> versions;
+    static const QRegularExpression versionRe(QStringLiteral("^version (\\d+)$"));
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &raw = lines[i];
+        QString plain = raw;
+        const qsizetype hash = plain.indexOf(u'#');
+        if (hash >= 0)
+            plain.truncate(hash);
+        plain = plain.simplified();
+        if (plain.isEmpty())
+            continue;
+        if (const auto m = versionRe.match(plain); m.hasMatch()) {
+            TSchema::TVersion version;
+            version.Number = m.captured(1).toInt();
+            const int expected = versions.isEmpty() ? 2 : versions.last().Number + 1;
+            if (version.Number != expected)
+                VersionsError(i + 1, QStringLiteral("版本号应为 %1").arg(expected));
+            if (hash >= 0)
+                version.Comment = raw.mid(hash + 1).trimmed();
+            versions.append(version);
+            continue;
+        }
+        if (versions.isEmpty())
+            VersionsError(i + 1, QStringLiteral("步骤不属于任何版本"));
+        versions.last().Steps.append(ParseStep(schema, raw, i + 1));
+    }
+    return versions;
+}
+} // namespace
+
+TSchema TSchema::Parse(const QString &text, const QString &rowsText, const QString &versionsText)
 {
     TSchema schema;
     const QStringList lines = text.split(u'\n');
@@ -135,6 +239,7 @@ TSchema TSchema::Parse(const QString &text, const QString &rowsText)
         table.Columns.append(column);
     }
     schema.Rows = SplitStatements(rowsText);
+    schema.Versions = ParseVersions(schema, versionsText);
     return schema;
 }
 
@@ -165,49 +270,78 @@ bool TSchema::FindColumnType(const QString &column, TColumnType *type) const
     return true;
 }
 
+namespace {
+QString ColumnIndexSql(const TDialect &dialect, const TSchema::TTable &table,
+                       const TSchema::TColumn &c)
+{
+    return QStringLiteral("create %1index %2 on %3 (%4)")
+        .arg(c.Unique ? QStringLiteral("unique ") : QString(),
+             dialect.QuoteName(QStringLiteral("ix_%1_%2")
+                                   .arg(table.Name.toLower(), c.Name.toLower())),
+             dialect.QuoteName(table.Name), dialect.QuoteName(c.Name));
+}
+
+QString CompositeIndexSql(const TDialect &dialect, const TSchema::TTable &table,
+                          const QStringList &cols)
+{
+    QStringList quoted;
+    for (const QString &c : cols)
+        quoted.append(dialect.QuoteName(c));
+    return QStringLiteral("create index %1 on %2 (%3)")
+        .arg(dialect.QuoteName(QStringLiteral("ix_%1_%2")
+                                   .arg(table.Name.toLower(), cols.join(u'_').toLower())),
+             dialect.QuoteName(table.Name), quoted.join(QStringLiteral(", ")));
+}
+} // namespace
+
+QString TSchema::ColumnDefinition(const TColumn &c, const TDialect &dialect) const
+{
+    QString def = dialect.QuoteName(c.Name) + u' ' + dialect.ColumnType(c);
+    if (c.Auto)
+        def = dialect.AutoKeyColumn(c.Name);
+    if (c.NotNull)
+        def += QStringLiteral(" not null");
+    if (!c.Default.isEmpty())
+        def += QStringLiteral(" default ") + c.Default;
+    return def;
+}
+
+QStringList TSchema::TableStatements(const TTable &table, const TDialect &dialect,
+                                     const QString &name) const
+{
+    QStringList defs;
+    QStringList keys;
+    for (const TColumn &c : table.Columns) {
+        defs.append(ColumnDefinition(c, dialect));
+        if (c.Key && !c.Auto)
+            keys.append(dialect.QuoteName(c.Name));
+    }
+    if (!keys.isEmpty())
+        defs.append(QStringLiteral("primary key (%1)").arg(keys.join(QStringLiteral(", "))));
+    QStringList statements{QStringLiteral("create table %1 (%2)")
+                               .arg(dialect.QuoteName(name.isEmpty() ? table.Name : name),
+                                    defs.join(QStringLiteral(", ")))};
+    if (name.isEmpty())
+        statements += IndexStatements(table, dialect);
+    return statements;
+}
+
+QStringList TSchema::IndexStatements(const TTable &table, const TDialect &dialect) const
+{
+    QStringList statements;
+    for (const TColumn &c : table.Columns)
+        if (c.Index || c.Unique)
+            statements.append(ColumnIndexSql(dialect, table, c));
+    for (const QStringList &cols : table.Indexes)
+        statements.append(CompositeIndexSql(dialect, table, cols));
+    return statements;
+}
+
 QStringList TSchema::CreateStatements(const TDialect &dialect) const
 {
     QStringList statements;
-    for (const TTable &table : Tables) {
-        QStringList defs;
-        QStringList keys;
-        for (const TColumn &c : table.Columns) {
-            QString def = dialect.QuoteName(c.Name) + u' ' + dialect.ColumnType(c);
-            if (c.Auto)
-                def = dialect.AutoKeyColumn(c.Name);
-            if (c.NotNull)
-                def += QStringLiteral(" not null");
-            if (!c.Default.isEmpty())
-                def += QStringLiteral(" default ") + c.Default;
-            defs.append(def);
-            if (c.Key && !c.Auto)
-                keys.append(dialect.QuoteName(c.Name));
-        }
-        if (!keys.isEmpty())
-            defs.append(QStringLiteral("primary key (%1)").arg(keys.join(QStringLiteral(", "))));
-        statements.append(QStringLiteral("create table %1 (%2)")
-                              .arg(dialect.QuoteName(table.Name), defs.join(QStringLiteral(", "))));
-        const QString base = table.Name.toLower();
-        for (const TColumn &c : table.Columns) {
-            if (!c.Index && !c.Unique)
-                continue;
-            statements.append(QStringLiteral("create %1index %2 on %3 (%4)")
-                                  .arg(c.Unique ? QStringLiteral("unique ") : QString(),
-                                       dialect.QuoteName(QStringLiteral("ix_%1_%2")
-                                                             .arg(base, c.Name.toLower())),
-                                       dialect.QuoteName(table.Name), dialect.QuoteName(c.Name)));
-        }
-        for (const QStringList &cols : table.Indexes) {
-            QStringList quoted;
-            for (const QString &c : cols)
-                quoted.append(dialect.QuoteName(c));
-            statements.append(QStringLiteral("create index %1 on %2 (%3)")
-                                  .arg(dialect.QuoteName(QStringLiteral("ix_%1_%2")
-                                                             .arg(base, cols.join(u'_').toLower())),
-                                       dialect.QuoteName(table.Name),
-                                       quoted.join(QStringLiteral(", "))));
-        }
-    }
+    for (const TTable &table : Tables)
+        statements += TableStatements(table, dialect);
     statements += dialect.ExtraSchemaStatements();
     return statements;
 }
@@ -250,6 +384,12 @@ bool TSchema::CreateDatabase(TDatabase &database, QString *error) const
             database.ExecCommand(sql);
         for (const TRowProvider &provider : RowProviders())
             provider(database);
+        if (FindTable(QStringLiteral("dbversion")))
+            database.ExecCommand(QStringLiteral("insert into dbversion(Version, UpgradeTime)"
+                                                "values(:Version, :UpgradeTime)"),
+                                 {DBParam(QStringLiteral("Version"), Version()),
+                                  DBParam(QStringLiteral("UpgradeTime"),
+                                          QDateTime::currentDateTime())});
         transaction.Commit();
     } catch (const EOpenBuyError &e) {
         if (error)

@@ -9,9 +9,10 @@
 class TDatabase;
 class TDialect;
 
-// The one definition of the database (schema/openbuy.schema) and the rows a new database
-// needs (schema/rows.sql). It produces the DDL of both dialects, creates a new database and
-// checks an existing one for missing tables and columns.
+// The one definition of the database (schema/openbuy.schema), the rows a new database
+// needs (schema/rows.sql) and the schema versions of the program's releases with the steps
+// between them (schema/versions.schema). It produces the DDL of both dialects, creates a new
+// database at the current version and checks an existing one for missing tables and columns.
 class TSchema
 {
 public:
@@ -37,9 +38,30 @@ public:
         const TColumn *FindColumn(const QString &name) const;
     };
 
+    // One step of an upgrade from the version before: the table and column name parts of
+    // the definition (which says how they are made) or a statement for one dialect or both.
+    struct TStep
+    {
+        enum class TKind { AddTable, AddColumn, AddIndex, Rebuild, Sql };
+        TKind Kind = TKind::Sql;
+        QString Table;
+        QStringList Columns;            // the column added; the columns of an index
+        QString Dialect;                // "sqlite", "postgresql" or empty for both
+        QString Sql;
+        int Line = 0;
+    };
+    struct TVersion
+    {
+        int Number = 0;
+        QString Comment;
+        QList<TStep> Steps;
+    };
+
     static const TSchema &Standard();
-    // Raises EDatabaseError naming the line when the text is malformed.
-    static TSchema Parse(const QString &text, const QString &rowsText = QString());
+    // Raises EDatabaseError naming the line when a text is malformed, or a step names a
+    // table or column the definition lacks.
+    static TSchema Parse(const QString &text, const QString &rowsText = QString(),
+                         const QString &versionsText = QString());
 
     QList<TTable> Tables;
     QStringList Rows;                   // insert statements of a new database
@@ -47,7 +69,19 @@ public:
     // The column type of a column name anywhere in the schema (first table that has it).
     bool FindColumnType(const QString &column, TColumnType *type) const;
 
+    // Versions after the first release, in ascending order; a database without the
+    // version table is at version 1.
+    QList<TVersion> Versions;
+    // The version a new database is created at.
+    int Version() const { return Versions.isEmpty() ? 1 : Versions.last().Number; }
+
     QStringList CreateStatements(const TDialect &dialect) const;
+    // The pieces of the DDL, also used by the upgrade steps.
+    QString ColumnDefinition(const TColumn &column, const TDialect &dialect) const;
+    // "create table" for the table under another name (empty: its own), then its indexes.
+    QStringList TableStatements(const TTable &table, const TDialect &dialect,
+                                const QString &name = QString()) const;
+    QStringList IndexStatements(const TTable &table, const TDialect &dialect) const;
 
     // Tables of the connected database (lower case).
     static QStringList ExistingTables(TDatabase &database);

@@ -6,6 +6,7 @@
 #include "config/ui/LoginFrm.h"
 #include "data/Database.h"
 #include "data/Rights.h"
+#include "maintenance/ui/MaintenanceSteps.h"
 #include "shell/Compaction.h"
 #include "shell/base/Mall.h"
 #include "shell/ui/AppInfo.h"
@@ -47,6 +48,8 @@ TStartup::TStartup(const QStringList &arguments) : m_arguments(arguments)
     LoginWith = [](const QString &login, const QString &password) {
         return ::LoginWith(login, password);
     };
+    CheckDatabase = [] { return CheckDatabaseVersion(); };
+    AutoBackup = [] { return AutoBackupAtExit(); };
 }
 
 TStartup::~TStartup()
@@ -88,6 +91,12 @@ bool TStartup::Start()
         return false;
     }
     Step(QStringLiteral("connected"));
+    if (CheckDatabase && !CheckDatabase()) {
+        Step(QStringLiteral("outdated"));
+        m_splash->close();
+        TheDatabase().SetConnected(false);
+        return false;
+    }
 
     Hint(QStringLiteral("正在创建公共对象,请稍候..."));
     LoadSettings();
@@ -142,10 +151,8 @@ int TStartup::Run()
 void TStartup::Shutdown()
 {
     Step(QStringLiteral("closed"));
-    if (AutoBackup) {
-        AutoBackup();
+    if (AutoBackup && AutoBackup())
         Step(QStringLiteral("backup"));
-    }
     TDatabase &db = TheDatabase();
     const bool file = !db.ConnectionString().isEmpty() && !db.IsSqlServer();
     const QString dataFile = db.DataSource();

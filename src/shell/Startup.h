@@ -24,8 +24,11 @@ public:
     std::function<bool()> CompanyInfoEmpty;
     std::function<bool(QWidget *parent)> LoginDialog;
     std::function<bool(const QString &login, const QString &password)> LoginWith;
-    // The automatic backup at exit (with the backup module).
-    std::function<void()> AutoBackup;
+    // After connecting: false when the database's schema version keeps the program from
+    // running (an older one not upgraded, a newer one).
+    std::function<bool()> CheckDatabase;
+    // The automatic backup at exit; true when a backup was written.
+    std::function<bool()> AutoBackup;
 
     // Runs start-up up to the running main window; false when the program is to end.
     bool Start();

@@ -1,6 +1,7 @@
 #include "shell/Windows.h"
 
 #include "config/ui/ConfigWindows.h"
+#include "maintenance/ui/MaintenanceWindows.h"
 #include "masterdata/ui/MasterEditors.h"
 #include "purchasing/ui/PurchasingWindows.h"
 
@@ -9,4 +10,5 @@ void RegisterWindows(Tmall &mall)
     RegisterConfigWindows(mall);
     RegisterMasterWindows(mall);
     RegisterPurchasingWindows(mall);
+    RegisterMaintenanceWindows(mall);
 }

@@ -112,26 +112,53 @@ private slots:
         TheMall().CompanyInfoCheck = nullptr;
     }
 
+    void autoBackupAtExit()
+    {
+        // Every exit backs up with plan 1, before the connection closes.
+        TTestDatabase db;
+        db.CreateFull();
+        QTemporaryDir dir;
+        TheDatabase().ExecSQL("update [backup] set TypeId=1, BackDir=:Dir",
+                              {DBParam("Dir", dir.path() + u'/')});
+        TScriptedMessageScope messages;
+        TStartup startup({});
+        startup.Connect = [] { return true; };
+        startup.LoginDialog = LoginSa;
+        startup.CompanyInfoEmpty = [] { return false; };
+        QVERIFY(startup.Start());
+        startup.MainForm()->close();
+        const QStringList steps = startup.Steps.mid(startup.Steps.indexOf("closed"));
+        QCOMPARE(steps.mid(0, 3), QStringList({"closed", "backup", "disconnected"}));
+        const QString file = dir.filePath(
+            QStringLiteral("bak%1.bak").arg(QDate::currentDate().toString("yyyyMMdd")));
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+    }
+
     void startupEnds_data()
     {
         QTest::addColumn<bool>("connects");
+        QTest::addColumn<bool>("usable");
         QTest::addColumn<QStringList>("steps");
         QTest::newRow("connection cancelled")
-            << false << QStringList({"texts", "mall", "splash", "cancelled"});
+            << false << true << QStringList({"texts", "mall", "splash", "cancelled"});
+        QTest::newRow("database of another version not taken")
+            << true << false << QStringList({"texts", "mall", "splash", "connected", "outdated"});
         QTest::newRow("login cancelled")
-            << true << QStringList({"texts", "mall", "splash", "connected", "settings",
-                                    "errorhandler", "mainform", "nologin", "closed",
-                                    "disconnected"});
+            << true << true << QStringList({"texts", "mall", "splash", "connected", "settings",
+                                            "errorhandler", "mainform", "nologin", "closed",
+                                            "disconnected"});
     }
     void startupEnds()
     {
         QFETCH(bool, connects);
+        QFETCH(bool, usable);
         QFETCH(QStringList, steps);
         TTestDatabase db;
         db.CreateFull();
         TScriptedMessageScope messages;
         TStartup startup({});
         startup.Connect = [connects] { return connects; };
+        startup.CheckDatabase = [usable] { return usable; };
         startup.LoginDialog = [](QWidget *) { return false; };
         QVERIFY(!startup.Start());
         startup.Steps.removeAll(QStringLiteral("compacted"));

@@ -10,6 +10,8 @@
 #include "shell/base/WinFrm.h"
 
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
@@ -17,8 +19,10 @@
 #include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -99,6 +103,50 @@ private slots:
                                   "Operators", "OperatorEditor", "OptionEdt", "CompanyInfo",
                                   "DBConfig", "Tools", "ToolEditor", "Tips"})
             QVERIFY2(THelpViewer::HasTopic(topic), topic);
+    }
+
+    void everyWindowHasItsHelpTopic()
+    {
+        // A window is named "…Frm" where the code creates it; F1 opens the topic of that name
+        // less "Frm". A window added later without its topic fails here. The help viewer and
+        // the splash window have no help of their own.
+        const QSet<QString> noHelp = {"HelpViewerFrm", "SplashFrm"};
+        static const QRegularExpression windowName(QStringLiteral("\"(\\w+Frm)\""));
+        QSet<QString> names;
+        QDirIterator it(QStringLiteral(OPENBUY_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = windowName.globalMatch(text); m.hasNext();)
+                names.insert(m.next().captured(1));
+        }
+        QVERIFY(names.size() > 30);
+        QStringList missing;
+        static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+        static const QRegularExpression link(QStringLiteral("href=\"(\\w+)\\.htm\""));
+        for (const QString &name : std::as_const(names)) {
+            if (noHelp.contains(name))
+                continue;
+            const QString topic = name.chopped(3);
+            QFile page(QStringLiteral(":/help/%1.htm").arg(topic));
+            if (!page.open(QIODevice::ReadOnly)) {
+                missing << topic;
+                continue;
+            }
+            // A few lines on what the window is for and how it is used, with working links.
+            const QString html = QString::fromUtf8(page.readAll());
+            QVERIFY2(html.contains("<h2>"), qPrintable(topic));
+            QVERIFY2(QString(html).remove(tags).simplified().size() > 60, qPrintable(topic));
+            for (auto m = link.globalMatch(html); m.hasNext();) {
+                const QString target = m.next().captured(1);
+                QVERIFY2(THelpViewer::HasTopic(target), qPrintable(topic + " → " + target));
+            }
+        }
+        missing.sort();
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable("windows without a help topic: " + missing.join(", ")));
     }
 
     void dialogStrip()

@@ -6,7 +6,7 @@ const QList<TWindowId> &WindowsNotYetBuilt()
     static const QList<TWindowId> windows = {
         W::PlanReports, W::PlanSum, W::AppReports, W::Missions, W::InquiryReports,
         W::OrderReports, W::OrderSum, W::BuyReports, W::BuySums, W::BuyPrices,
-        W::ShldoutFund, W::ShldoutBook, W::PriceManager, W::Backup, W::InitData, W::Upgrade,
+        W::ShldoutFund, W::ShldoutBook, W::PriceManager,
     };
     return windows;
 }

@@ -1,5 +1,7 @@
 #include "shell/ui/AppInfo.h"
 
+#include "config/Configer.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -42,5 +44,5 @@ void InstallChineseTexts()
 
 QString ProgramFile(const QString &name)
 {
-    return QDir(QApplication::applicationDirPath()).filePath(name);
+    return TConfiger::ShippedFile(name);
 }

@@ -1,0 +1,243 @@
+// Maintenance benchmarks on the demonstration data at scale 10 (50,000 arrivals with 300,000
+// lines, as "openbuy-admin demo --scale 10" makes it):
+// - backup and restore of the whole database, against the engine's own tools run in the same
+//   moment on the same database (sqlite3 ".backup" / ".restore"; pg_dump -Fc / pg_restore);
+// - importing 10,000 goods from an .xlsx workbook (read, mapped, saved through the goods
+//   records in one transaction), against the same 10,000 inserts done raw through Qt SQL.
+//   bench_maintenance [connection]   (default: a new SQLite file in the temporary directory)
+// With a PostgreSQL connection a database openbuy_bench_maint is created on that server.
+#include "BenchSupport.h"
+#include "config/Operator.h"
+#include "config/Settings.h"
+#include "data/DataSet.h"
+#include "data/Database.h"
+#include "data/Messages.h"
+#include "data/Schema.h"
+#include "grids/DataExport.h"
+#include "maintenance/Backup.h"
+#include "maintenance/Importer.h"
+#include "maintenance/Workbook.h"
+#include "demo/DemoData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+constexpr int ImportRows = 10000;
+
+QString Line(const QString &what, double ours, double engine)
+{
+    return QStringLiteral("| %1 | %2 ms | %3 ms | %4 |")
+        .arg(what)
+        .arg(ours, 0, 'f', 0)
+        .arg(engine, 0, 'f', 0)
+        .arg(ours / engine, 0, 'f', 2);
+}
+
+void RunTool(const QString &program, const QStringList &args, const QString &password = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        qFatal("%s: %s", qPrintable(program), p.readAllStandardError().constData());
+}
+
+QStringList ServerArgs(TDatabase &db)
+{
+    return {QStringLiteral("--no-password"),
+            QStringLiteral("--host=") + db.ConnectionProperty(QStringLiteral("Data Source")),
+            QStringLiteral("--port=") + db.ConnectionProperty(QStringLiteral("Port")),
+            QStringLiteral("--username=") + db.ConnectionProperty(QStringLiteral("User ID"))};
+}
+
+// The workbook of the import: every goods target filled, as a user's list would be.
+QString WriteGoodsWorkbook(const QString &path)
+{
+    TDataSet data;
+    const QStringList captions = {"货号", "品名", "助查码", "规格", "品牌", "基本单位", "数值1",
+                                  "备注"};
+    for (const QString &c : captions)
+        data.AddField<TWideStringField>(c);
+    data.Open();
+    for (int i = 0; i < ImportRows; ++i) {
+        data.Append();
+        data.Field(0)->SetValue(QStringLiteral("IMP-%1").arg(i, 5, 10, QLatin1Char('0')));
+        data.Field(1)->SetValue(QStringLiteral("导入货品%1").arg(i));
+        data.Field(2)->SetValue(QStringLiteral("DRHP%1").arg(i));
+        data.Field(3)->SetValue(QStringLiteral("%1×%2mm").arg(i % 50).arg(i % 17));
+        data.Field(4)->SetValue(QStringLiteral("品牌%1").arg(i % 30));
+        data.Field(5)->SetValue(i % 3 ? QStringLiteral("个") : QStringLiteral("箱"));
+        data.Field(6)->SetValue(QString::number(i % 100 + 0.5));
+        data.Field(7)->SetValue(i % 5 ? QString() : QStringLiteral("季度框架协议"));
+        data.Post();
+    }
+    RExportColumns columns;
+    for (int c = 0; c < captions.size(); ++c)
+        columns << RExportColumn{c, captions[c]};
+    WriteXlsxFile(data, columns, path);
+    return path;
+}
+
+double ImportOnce(const QString &workbook)
+{
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    std::unique_ptr<TWorkbook> book = TWorkbook::Open(workbook, &error);
+    TSheet sheet;
+    if (!book || !book->ReadSheet(0, sheet, &error))
+        qFatal("%s", qPrintable(error));
+    std::unique_ptr<TImporter> importer = TImporter::Create(QStringLiteral("goods"));
+    QList<TField *> targets;
+    importer->ListTargets(targets);
+    if (!importer->Prepare(sheet, TImporter::DefaultMapping(targets, sheet.Titles), &error)
+        || !importer->SaveRows(&error))
+        qFatal("%s", qPrintable(error));
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The same rows as plain inserts with their keys, one prepared statement, one transaction.
+double RawInserts(TDatabase &db, int firstId)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(db.Connection());
+    db.Connection().transaction();
+    q.prepare(QStringLiteral("insert into ware(Id, Code, Name, LookId, PartNo, Brand, Unit, F01, "
+                             "Note) values(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < ImportRows; ++i) {
+        q.addBindValue(firstId + i);
+        q.addBindValue(QStringLiteral("IMP-%1").arg(i, 5, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("导入货品%1").arg(i));
+        q.addBindValue(QStringLiteral("DRHP%1").arg(i));
+        q.addBindValue(QStringLiteral("%1×%2mm").arg(i % 50).arg(i % 17));
+        q.addBindValue(QStringLiteral("品牌%1").arg(i % 30));
+        q.addBindValue(i % 3 ? QStringLiteral("个") : QStringLiteral("箱"));
+        q.addBindValue(i % 100 + 0.5);
+        q.addBindValue(i % 5 ? QString() : QStringLiteral("季度框架协议"));
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+    }
+    db.Connection().commit();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void RemoveImported(TDatabase &db)
+{
+    db.ExecCommand(QStringLiteral("delete from ware where Code like 'IMP-%'"));
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SetMessageLayer(std::make_unique<TConsoleMessages>());
+    QTextStream out(stdout);
+    QString connection = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    TDatabase &db = TheDatabase();
+    QString error;
+    QString file;
+    if (connection.isEmpty()) {
+        file = QDir::temp().filePath(QStringLiteral("openbuy_bench_maint.db"));
+        QFile::remove(file);
+        QFile(file).open(QIODevice::WriteOnly);
+        connection = QStringLiteral("Provider=SQLite;Data Source=") + file;
+    } else {
+        if (!db.TryConnect(connection, &error))
+            qFatal("cannot connect: %s", qPrintable(error));
+        db.ExecCommand(QStringLiteral("drop database if exists openbuy_bench_maint with (force)"));
+        db.ExecCommand(QStringLiteral("create database openbuy_bench_maint"));
+        const QString catalog = ConnectionStringProperty(connection,
+                                                         QStringLiteral("Initial Catalog"));
+        connection.replace(QStringLiteral("Initial Catalog=") + catalog,
+                           QStringLiteral("Initial Catalog=openbuy_bench_maint"));
+    }
+    if (!db.TryConnect(connection, &error)
+        || !TSchema::Standard().CreateDatabase(db, &error))
+        qFatal("cannot create the database: %s", qPrintable(error));
+    TheOperator().LoginId = QStringLiteral("sa");
+    LoadCommonSettings();
+    out << "dialect: " << (db.IsSqlServer() ? "PostgreSQL" : "SQLite") << Qt::endl;
+    QElapsedTimer fill;
+    fill.start();
+    TDemoData(db, QDate(2026, 11, 30)).Fill(10);
+    out << QStringLiteral("fill scale 10: %1 s").arg(fill.elapsed() / 1000.0, 0, 'f', 1)
+        << Qt::endl;
+
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(QStringLiteral("ours.bak"));
+    const QString theirs = dir.filePath(QStringLiteral("engine.bak"));
+    const QString password = db.ConnectionProperty(QStringLiteral("Password"));
+    const QString database = db.ConnectionProperty(QStringLiteral("Initial Catalog"));
+    out << "| operation | OpenBuy | engine's tool | ratio |" << Qt::endl
+        << "|---|---|---|---|" << Qt::endl;
+    // Alternating, best of 3 each way.
+    double backupMs = 1e18, toolBackupMs = 1e18, restoreMs = 1e18, toolRestoreMs = 1e18;
+    for (int run = 0; run < 3; ++run) {
+        backupMs = std::min(backupMs, BestMs(1, [&] {
+            if (!TBackup::BackupTo(db, ours, &error))
+                qFatal("%s", qPrintable(error));
+        }));
+        toolBackupMs = std::min(toolBackupMs, BestMs(1, [&] {
+            if (db.IsSqlServer())
+                RunTool(QStringLiteral("pg_dump"),
+                        ServerArgs(db) << QStringLiteral("--format=custom")
+                                       << QStringLiteral("--file=") + theirs << database,
+                        password);
+            else
+                RunTool(QStringLiteral("sqlite3"),
+                        {db.DataSource(), QStringLiteral(".backup '%1'").arg(theirs)});
+        }));
+        restoreMs = std::min(restoreMs, BestMs(1, [&] {
+            if (!TBackup::RestoreFrom(db, ours, &error))
+                qFatal("%s", qPrintable(error));
+        }));
+        toolRestoreMs = std::min(toolRestoreMs, BestMs(1, [&] {
+            if (db.IsSqlServer()) {
+                db.SetConnected(false);
+                RunTool(QStringLiteral("pg_restore"),
+                        ServerArgs(db) << QStringLiteral("--dbname=") + database
+                                       << QStringLiteral("--clean") << QStringLiteral("--if-exists")
+                                       << QStringLiteral("--no-owner")
+                                       << QStringLiteral("--single-transaction") << theirs,
+                        password);
+                db.SetConnected(true);
+            } else {
+                RunTool(QStringLiteral("sqlite3"),
+                        {db.DataSource(), QStringLiteral(".restore '%1'").arg(theirs)});
+            }
+        }));
+    }
+    out << Line(QStringLiteral("backup"), backupMs, toolBackupMs) << Qt::endl
+        << Line(QStringLiteral("restore"), restoreMs, toolRestoreMs) << Qt::endl
+        << Line(QStringLiteral("backup + restore"), backupMs + restoreMs,
+                toolBackupMs + toolRestoreMs)
+        << Qt::endl;
+    out << QStringLiteral("backup file: %1 MB").arg(QFile(ours).size() / 1048576.0, 0, 'f', 1)
+        << Qt::endl;
+
+    const QString workbook = WriteGoodsWorkbook(dir.filePath(QStringLiteral("goods.xlsx")));
+    double importMs = 1e18, rawMs = 1e18;
+    for (int run = 0; run < 3; ++run) {
+        importMs = std::min(importMs, ImportOnce(workbook));
+        RemoveImported(db);
+        rawMs = std::min(rawMs, RawInserts(db, 900001));
+        RemoveImported(db);
+    }
+    out << Line(QStringLiteral("import 10,000 goods from .xlsx"), importMs, rawMs) << Qt::endl;
+    db.SetConnected(false);
+    if (!file.isEmpty())
+        QFile::remove(file);
+    return 0;
+}

@@ -1,0 +1,463 @@
+#include "maintenance/ui/DataImportFrm.h"
+
+#include "config/Configer.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "data/Messages.h"
+#include "grids/ui/ksDBGrid.h"
+#include "grids/ui/ksPopupMenu.h"
+#include "maintenance/Importer.h"
+#include "maintenance/ui/MaintenanceHooks.h"
+#include "shell/base/ActionGuard.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+// The rows of a sheet for the read-only preview, without copying them.
+class TSheetModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void SetSheet(const TSheet *sheet)
+    {
+        beginResetModel();
+        m_sheet = sheet;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || !m_sheet ? 0 : int(m_sheet->Rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || !m_sheet ? 0 : int(m_sheet->Titles.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!m_sheet || role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const QVariant v = m_sheet->Rows[index.row()].value(index.column());
+        if (v.typeId() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                            : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        }
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(v.toDouble(), 'g', 15);
+        return v;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole || !m_sheet)
+            return {};
+        if (orientation == Qt::Horizontal)
+            return m_sheet->Titles.value(section);
+        return m_sheet->RowNumbers.value(section);
+    }
+
+private:
+    const TSheet *m_sheet = nullptr;
+};
+
+namespace {
+struct TBusyCursor
+{
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QWidget *Page(QStackedWidget *pages)
+{
+    auto *page = new QWidget(pages);
+    pages->addWidget(page);
+    return page;
+}
+
+QPushButton *Button(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+} // namespace
+
+QString TemplatePath(const TImporter &importer)
+{
+    return QDir(TConfiger::ProgramDir()).filePath(importer.TemplateName());
+}
+
+TDataImportFrm::TDataImportFrm(QWidget *parent, TImporter &importer)
+    : TaFrm(parent, QStringLiteral("DataImportFrm"), Qt::Dialog), m_importer(importer)
+{
+    setWindowTitle(QStringLiteral("导入") + importer.Title());
+    m_pages = new QStackedWidget(this);
+
+    // File page.
+    QWidget *file = Page(m_pages);
+    edtTemplate = new QLineEdit(TemplatePath(importer), file);
+    edtTemplate->setObjectName(QStringLiteral("edtTemplate"));
+    edtTemplate->setReadOnly(true);
+    btnOpenTemplate = Button(QStringLiteral("打开"), QStringLiteral("btnOpenTemplate"), file);
+    edtSource = new QLineEdit(file);
+    edtSource->setObjectName(QStringLiteral("edtSource"));
+    btnBrowse = Button(QStringLiteral("..."), QStringLiteral("btnBrowse"), file);
+    btnBrowse->setFixedWidth(30);
+    auto *welcome = new QLabel(QStringLiteral("欢迎使用数据导入向导。"), file);
+    QFont big = welcome->font();
+    big.setPointSize(big.pointSize() + 3);
+    big.setBold(true);
+    welcome->setFont(big);
+    auto *fileLayout = new QGridLayout(file);
+    fileLayout->addWidget(welcome, 0, 0, 1, 2);
+    fileLayout->setRowMinimumHeight(1, 24);
+    fileLayout->addWidget(new QLabel(QStringLiteral("您可以参照此 Excel 模版来制作源文件"), file),
+                          2, 0, 1, 2);
+    fileLayout->addWidget(edtTemplate, 3, 0);
+    fileLayout->addWidget(btnOpenTemplate, 3, 1);
+    fileLayout->setRowMinimumHeight(4, 16);
+    fileLayout->addWidget(new QLabel(QStringLiteral("请选择将要导入的 Excel 文件"), file), 5, 0,
+                          1, 2);
+    fileLayout->addWidget(edtSource, 6, 0);
+    fileLayout->addWidget(btnBrowse, 6, 1);
+    fileLayout->addWidget(new QLabel(QStringLiteral("(.xls, .xlsx 或逗号分隔的 .csv 文件, 第一行为"
+                                                    "各列的标题)"),
+                                     file),
+                          7, 0, 1, 2);
+    fileLayout->setRowStretch(8, 1);
+
+    // Sheet page.
+    QWidget *sheet = Page(m_pages);
+    cbSheet = new QComboBox(sheet);
+    cbSheet->setObjectName(QStringLiteral("cbSheet"));
+    cbSheet->setMinimumWidth(200);
+    m_sheetModel = new TSheetModel(this);
+    grdSheet = new QTableView(sheet);
+    grdSheet->setObjectName(QStringLiteral("grdSheet"));
+    grdSheet->setModel(m_sheetModel);
+    grdSheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdSheet->horizontalHeader()->setDefaultSectionSize(80);
+    auto *sheetRow = new QHBoxLayout;
+    sheetRow->addWidget(new QLabel(QStringLiteral("请选择一个表名："), sheet));
+    sheetRow->addWidget(cbSheet);
+    sheetRow->addStretch();
+    auto *sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->addLayout(sheetRow);
+    sheetLayout->addWidget(grdSheet, 1);
+    sheetLayout->addWidget(new QLabel(QStringLiteral("提示：以上是将要导入的数据，请检查是否有误。"),
+                                      sheet));
+
+    // Mapping page.
+    QWidget *mapping = Page(m_pages);
+    lstMapping = new QTableWidget(mapping);
+    lstMapping->setObjectName(QStringLiteral("lstMapping"));
+    lstMapping->setColumnCount(2);
+    lstMapping->setHorizontalHeaderLabels({QStringLiteral("目标字段"), QStringLiteral("源字段")});
+    lstMapping->setColumnWidth(0, 150);
+    lstMapping->setColumnWidth(1, 165);
+    lstMapping->verticalHeader()->hide();
+    lstMapping->setMinimumWidth(340);
+    pbPrepare = new QProgressBar(mapping);
+    pbPrepare->setObjectName(QStringLiteral("pbPrepare"));
+    auto *notes = new QLabel(QStringLiteral("<b>目标字段</b><br>是指本系统中该资料的项目名称(中文)"
+                                            "<br><br><b>源字段</b><br>是指源文件中各列的标题名称"
+                                            "<br><br>请从源字段列表中选择相应的项目来匹配目标字段"
+                                            "<br><br>若没有对应的源字段,则将该源字段设为空白即可"
+                                            "<br><br>但是有些目标字段是必须的"),
+                              mapping);
+    notes->setWordWrap(true);
+    notes->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    auto *mappingRow = new QHBoxLayout;
+    mappingRow->addWidget(lstMapping, 1);
+    mappingRow->addWidget(notes);
+    auto *mappingLayout = new QVBoxLayout(mapping);
+    mappingLayout->addWidget(new QLabel(QStringLiteral("指定对应关系"), mapping));
+    mappingLayout->addLayout(mappingRow, 1);
+    mappingLayout->addWidget(pbPrepare);
+
+    // Confirmation page.
+    QWidget *confirm = Page(m_pages);
+    grdRows = new TksDBGrid(confirm);
+    grdRows->setObjectName(QStringLiteral("grdRows"));
+    grdRows->SetDataSet(importer.Rows());
+    grdRows->Tag = importer.LayoutId();
+    grdRows->SetLayoutId(importer.LayoutId());
+    grdRows->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The prepared rows live in memory only: a batch update has nothing more to write.
+    grdRows->BatchProc = [](TDataSet &) {};
+    auto *rowMenu = new QMenu(grdRows);
+    QAction *batch = rowMenu->addAction(QStringLiteral("批量修改选中行的该栏值"));
+    QAction *remove = rowMenu->addAction(QStringLiteral("删除"));
+    remove->setObjectName(QStringLiteral("actDeleteRows"));
+    grdRows->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdRows, &QWidget::customContextMenuRequested, this,
+            [this, rowMenu](const QPoint &at) { rowMenu->popup(grdRows->mapToGlobal(at)); });
+    connect(batch, &QAction::triggered, this, Guarded([this] { grdRows->BatchUpdateClick(); }));
+    connect(remove, &QAction::triggered, this, Guarded([this] { DeleteRowsClick(); }));
+    pbSave = new QProgressBar(confirm);
+    pbSave->setObjectName(QStringLiteral("pbSave"));
+    pbSave->hide();
+    auto *confirmLayout = new QVBoxLayout(confirm);
+    confirmLayout->addWidget(new QLabel(QStringLiteral("确认导入以下数据:"), confirm));
+    confirmLayout->addWidget(grdRows, 1);
+    confirmLayout->addWidget(pbSave);
+
+    btnBack = Button(QStringLiteral("上一步(&P)"), QStringLiteral("btnBack"), this);
+    btnNext = Button(QStringLiteral("下一步(&N)"), QStringLiteral("btnNext"), this);
+    btnCancel = Button(QStringLiteral("取消"), QStringLiteral("btnCancel"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnBack);
+    buttons->addWidget(btnNext);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+    resize(720, 500);
+
+    connect(btnOpenTemplate, &QPushButton::clicked, this,
+            Guarded([this] { OpenTemplateClick(); }));
+    connect(btnBrowse, &QPushButton::clicked, this, Guarded([this] {
+        const QString path = TMaintenanceHooks::AskOpenFile(
+            this, QStringLiteral("打开"), QFileInfo(edtSource->text()).path(),
+            TWorkbook::FileFilter());
+        if (!path.isEmpty())
+            edtSource->setText(QDir::toNativeSeparators(path));
+    }));
+    connect(cbSheet, &QComboBox::activated, this,
+            [this](int index) { RunGuarded([this, index] { LoadSheet(index); }); });
+    connect(btnNext, &QPushButton::clicked, this, Guarded([this] { NextClick(); }));
+    connect(btnBack, &QPushButton::clicked, this, Guarded([this] { BackClick(); }));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_importer.OnProgress = [this](int done, int total) {
+        QProgressBar *bar = CurrentPage() == ConfirmPage ? pbSave : pbPrepare;
+        bar->setMaximum(std::max(total, 1));
+        bar->setValue(done);
+    };
+    ShowPage(FilePage);
+}
+
+TDataImportFrm::~TDataImportFrm()
+{
+    m_importer.OnProgress = nullptr;
+    grdRows->SetDataSet(nullptr);
+}
+
+int TDataImportFrm::CurrentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+void TDataImportFrm::ShowPage(TPage page)
+{
+    m_pages->setCurrentIndex(page);
+    btnBack->setVisible(page != FilePage);
+    btnBack->setText(page == SheetPage ? QStringLiteral("上一步(&P)") : QStringLiteral("上一步"));
+    btnNext->setText(page == ConfirmPage ? QStringLiteral("确定")
+                     : page == SheetPage ? QStringLiteral("下一步(&N)")
+                                         : QStringLiteral("下一步"));
+}
+
+void TDataImportFrm::OpenTemplateClick()
+{
+    // Made afresh from the table's captions, the operator's own labels included.
+    const QString path = edtTemplate->text();
+    QString error;
+    if (!m_importer.WriteTemplate(path, &error)) {
+        ShowInfo(error);
+        return;
+    }
+    TMaintenanceHooks::OpenDocument(path);
+}
+
+void TDataImportFrm::NextClick()
+{
+    switch (CurrentPage()) {
+    case FilePage:
+        if (OpenSource())
+            ShowPage(SheetPage);
+        break;
+    case SheetPage:
+        BuildMapping();
+        ShowPage(MappingPage);
+        break;
+    case MappingPage:
+        if (PrepareRows())
+            ShowPage(ConfirmPage);
+        break;
+    case ConfirmPage:
+        if (SaveRows())
+            accept();
+        break;
+    }
+}
+
+void TDataImportFrm::BackClick()
+{
+    switch (CurrentPage()) {
+    case SheetPage:
+        ShowPage(FilePage);
+        break;
+    case MappingPage:
+        ShowPage(SheetPage);
+        break;
+    case ConfirmPage:
+        // The prepared rows are dropped: "下一步" prepares them again, once.
+        m_importer.Rows()->EmptyDataSet();
+        pbPrepare->setValue(0);
+        ShowPage(MappingPage);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TDataImportFrm::OpenSource()
+{
+    const QString path = QDir::fromNativeSeparators(edtSource->text().trimmed());
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        ShowWarning(QStringLiteral("\r\n源文件%1不存在,请检查.").arg(edtSource->text()));
+        edtSource->setFocus();
+        return false;
+    }
+    QString error;
+    std::unique_ptr<TWorkbook> book;
+    {
+        TBusyCursor busy;
+        book = TWorkbook::Open(path, &error);
+    }
+    if (!book) {
+        ShowInfo(error);
+        return false;
+    }
+    m_book = std::move(book);
+    cbSheet->clear();
+    cbSheet->addItems(m_book->SheetNames());
+    LoadSheet(0);
+    return true;
+}
+
+void TDataImportFrm::LoadSheet(int index)
+{
+    m_sheetModel->SetSheet(nullptr);
+    m_sheet = TSheet();
+    QString error;
+    bool ok = false;
+    {
+        TBusyCursor busy;
+        ok = m_book && m_book->ReadSheet(index, m_sheet, &error);
+    }
+    if (!ok && !error.isEmpty())
+        ShowInfo(error);
+    cbSheet->setCurrentIndex(index);
+    m_sheetModel->SetSheet(&m_sheet);
+}
+
+void TDataImportFrm::BuildMapping()
+{
+    QList<TField *> targets;
+    m_importer.ListTargets(targets);
+    const QStringList chosen = TImporter::DefaultMapping(targets, m_sheet.Titles);
+    lstMapping->setRowCount(int(targets.size()));
+    for (int t = 0; t < targets.size(); ++t) {
+        auto *label = new QTableWidgetItem(targets[t]->Label());
+        label->setFlags(Qt::ItemIsEnabled);
+        lstMapping->setItem(t, 0, label);
+        auto *source = new QComboBox(lstMapping);
+        source->addItem(QString());
+        source->addItems(m_sheet.Titles);
+        source->setCurrentText(chosen.value(t));
+        lstMapping->setCellWidget(t, 1, source);
+    }
+}
+
+void TDataImportFrm::SetMapping(int target, const QString &title)
+{
+    if (auto *source = qobject_cast<QComboBox *>(lstMapping->cellWidget(target, 1)))
+        source->setCurrentIndex(std::max(0, source->findText(title)));
+}
+
+QString TDataImportFrm::Mapping(int target) const
+{
+    auto *source = qobject_cast<QComboBox *>(lstMapping->cellWidget(target, 1));
+    return source ? source->currentText() : QString();
+}
+
+bool TDataImportFrm::PrepareRows()
+{
+    QStringList mapping;
+    for (int t = 0; t < lstMapping->rowCount(); ++t)
+        mapping << Mapping(t);
+    QString error;
+    bool ok = false;
+    {
+        TBusyCursor busy;
+        ok = m_importer.Prepare(m_sheet, mapping, &error);
+    }
+    if (!ok)
+        ShowInfo(error);
+    return ok;
+}
+
+bool TDataImportFrm::SaveRows()
+{
+    if (m_importer.Rows()->IsEmpty()) {
+        ShowInfo(QStringLiteral("没有要导入的数据."));
+        return false;
+    }
+    pbSave->show();
+    QString error;
+    bool ok = false;
+    {
+        TBusyCursor busy;
+        ok = m_importer.SaveRows(&error);
+    }
+    if (!ok) {
+        // The row at fault is the current one: the operator corrects it in place.
+        ShowInfo(QStringLiteral("数据没有导入:\r\n") + error);
+        return false;
+    }
+    ShowInfo(QStringLiteral("恭喜,数据导入成功.\t\t"));
+    return true;
+}
+
+void TDataImportFrm::DeleteRowsClick()
+{
+    TDataSet *rows = m_importer.Rows();
+    if (rows->IsEmpty()
+        || !MessageLayer().Ask(TMessageLayer::Kind::ConfirmDelete,
+                               QStringLiteral("确定要删除所选中的行吗?")))
+        return;
+    QList<int> ids;
+    for (int row : grdRows->SelectedRows())
+        ids << rows->RowIdAt(row);
+    rows->DisableControls();
+    for (int id : std::as_const(ids)) {
+        rows->GotoBookmark(id);
+        rows->Delete();
+    }
+    rows->EnableControls();
+}
+
+bool RunImportWizard(QWidget *owner, const QString &kind)
+{
+    std::unique_ptr<TImporter> importer = TImporter::Create(kind);
+    if (!importer)
+        return false;
+    TDataImportFrm frm(owner, *importer);
+    return frm.exec() == QDialog::Accepted;
+}
