@@ -10,7 +10,9 @@
 #include "data/Messages.h"
 #include "data/Numbering.h"
 #include "data/Schema.h"
+#include "payables/PaymentSet.h"
 #include "purchasing/BuyAprice.h"
+#include "purchasing/BuyDetails.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyBillSums.h"
 #include "purchasing/BuyGathering.h"
@@ -70,7 +72,7 @@ void Exec(QSqlQuery &q, const QString &sql, const QVariantList &params)
 }
 
 // The demonstration data at scale 10: 50,000 arrivals of six lines, 5,000 goods, 200
-// suppliers and a payment for every third audited arrival, dated up to a fixed day.
+// suppliers, a payment and an invoice for every audited arrival, dated up to a fixed day.
 void Fill(TDatabase &db)
 {
     TDemoData demo(db, QDate(2026, 11, 30));
@@ -128,6 +130,63 @@ void RawSave(TDatabase &db, const RBuy &bill)
         for (const QVariant &v : QVariantList{id, l.WareId, l.WareColor, l.WareSize, l.WareProp,
                                               l.Qty, l.Price, 0, fund, l.dlNote, nullId, nullId,
                                               nullId, ++dlId})
+            ins.addBindValue(v);
+        if (!ins.exec())
+            qFatal("%s", qPrintable(ins.lastError().text()));
+    }
+    db.CommitTrans();
+}
+
+// A payment settling one cent of each of 50 arrivals (open ones, so that it may).
+RPayment FiftyLinePayment(TDatabase &db)
+{
+    RPayment pay = TPaymentSet::NewBill(db);
+    pay.SupplierId = 7;
+    pay.BankId = 1;
+    pay.HandmanId = 1;
+    TBuyGathering open;
+    open.Where()->SupplierIdFld->SetValue(pay.SupplierId);
+    open.Query();
+    open.ShowOpenOnly(true);
+    for (TDataSet *d = open.DataSet(); !d->Eof() && pay.Lines.size() < 50; d->Next()) {
+        if (open.BalanceFundFld->AsFloat() < 1)
+            continue;
+        RPaymentdl l;
+        l.BuyId = open.IdFld->AsInteger();
+        l.BuyCode = open.CodeFld->AsString();
+        l.dlPayFund = 0.01;
+        pay.Lines << l;
+    }
+    if (pay.Lines.size() < 50)
+        qFatal("only %d open arrivals", int(pay.Lines.size()));
+    return pay;
+}
+
+// The statements a payment's save runs as its bill model writes them, raw.
+void RawPaymentSave(TDatabase &db, const RPayment &pay)
+{
+    QSqlQuery q(db.Connection());
+    db.BeginTrans();
+    Exec(q, QStringLiteral("select max(Id) from payment"), {});
+    q.next();
+    const int id = q.value(0).toInt() + 1;
+    const QString code = NextBillCode(QStringLiteral("FK"), QStringLiteral("payment"), db);
+    Exec(q, QStringLiteral("insert into payment(Code,BizDate,SupplierId,DeptId,Prefund,OtherFund,"
+                           "BankId,PayFund,DisFund,Sign,HandmanId,Billman,BillTime,Note,Id)"
+                           "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+         {code, pay.BizDate, pay.SupplierId, QVariant(), QVariant(), QVariant(), pay.BankId,
+          0.5, 0, 1, pay.HandmanId, pay.Billman, QDateTime::currentDateTime(), QString(), id});
+    Exec(q, QStringLiteral("delete from paymentdl where MastId=%1 and dlId not in (-1, -2)")
+                .arg(id), {});
+    Exec(q, QStringLiteral("select max(dlId) from paymentdl"), {});
+    q.next();
+    int dlId = q.value(0).toInt();
+    QSqlQuery ins(db.Connection());
+    ins.prepare(QStringLiteral("insert into paymentdl(MastId, BuyId, BuyCode, dlPayFund, "
+                               "dlDisFund, dlNote, dlId)values(?,?,?,?,?,?,?)"));
+    for (const RPaymentdl &l : pay.Lines) {
+        for (const QVariant &v : QVariantList{id, l.BuyId, l.BuyCode, l.dlPayFund, QVariant(),
+                                              QString(), ++dlId})
             ins.addBindValue(v);
         if (!ins.exec())
             qFatal("%s", qPrintable(ins.lastError().text()));
@@ -406,6 +465,34 @@ int main(int argc, char **argv)
                         .arg(supplier ? QStringLiteral("one supplier")
                                       : QStringLiteral("all suppliers"))
                         .arg(rows), set, raw) << Qt::endl;
+    }
+    {
+        // The invoiced state of every arrival line of a year (the arrival detail list with
+        // its invoice columns).
+        TBuyDetails details;
+        details.Where()->BeginDateFld->SetValue(QDateTime(QDate(2025, 12, 1), QTime()));
+        details.Where()->EndDateFld->SetValue(QDateTime(QDate(2026, 11, 30), QTime()));
+        const QString sql = details.QueryText();
+        int rows = 0;
+        const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
+        const double set = BestMs(3, [&] { details.Query(); });
+        out << Line(QStringLiteral("TBuyDetails with invoices, one year (%1 rows)").arg(rows),
+                    set, raw) << Qt::endl;
+    }
+    {
+        // Save: best of 9 new 50-line payments each way, alternating; the set's save also
+        // locks and checks the 50 arrivals it settles.
+        const RPayment fifty = FiftyLinePayment(db);
+        double set = 1e18, raw = 1e18;
+        for (int i = 0; i < 9; ++i) {
+            raw = std::min(raw, BestMs(1, [&] { RawPaymentSave(db, fifty); }));
+            set = std::min(set, BestMs(1, [&] {
+                RPayment pay = fifty;
+                if (const TResult saved = TPaymentSet::Save(pay); !saved)
+                    qFatal("%s", qPrintable(saved.Text));
+            }));
+        }
+        out << Line(QStringLiteral("Save, new 50-line payment"), set, raw) << Qt::endl;
     }
     {
         TBuyAprice prices;

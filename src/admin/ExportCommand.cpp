@@ -9,77 +9,65 @@
 #include "masterdata/SupplierSet.h"
 #include "masterdata/UnitSet.h"
 #include "masterdata/WareSet.h"
+#include "payables/OpenArrivals.h"
+#include "purchasing/BuyGathering.h"
 #include "purchasing/OrderProgress.h"
 
 #include <functional>
 #include <memory>
 
 // A list written as its window's export writes it: the visible columns under the captions
-// the window shows (for goods the user's labels), every row.
+// the window shows (for goods the user's labels), every row the window lists.
 namespace {
-// A filled list: the set that owns the rows, and the rows.
-struct TFilled
-{
-    std::unique_ptr<QObject> Owner;
-    TDataSet *Data = nullptr;
-};
-// Fills a list from the named options it takes; no owner (and the message said) when an
-// option is wrong.
-using TListFactory = std::function<TFilled(const QHash<QString, QString> &values)>;
+// Makes and fills the list's set (owned by the holder) for the options given.
+using TListFactory = std::function<TDataSet *(const QHash<QString, QString> &values,
+                                              std::unique_ptr<QObject> &holder)>;
 
+// A master list: every row.
 template<class TSet>
 TListFactory Factory()
 {
-    return [](const QHash<QString, QString> &) {
-        auto set = std::make_unique<TSet>();
+    return [](const QHash<QString, QString> &, std::unique_ptr<QObject> &holder) {
+        auto *set = new TSet;
+        holder.reset(set);
         set->LoadAll();
-        TDataSet *data = set->DataSet();
-        return TFilled{std::move(set), data};
+        return set->DataSet();
     };
 }
 
-// An integer option; def when absent, false (and the message said) when not a number.
-bool IntOption(const QHash<QString, QString> &values, const QString &name, QVariant *value)
+// The arrivals not settled yet, as the payment picker shows them; "--supplier ID" keeps
+// one supplier's.
+TDataSet *OpenArrivals(const QHash<QString, QString> &values, std::unique_ptr<QObject> &holder)
 {
-    if (!values.contains(name))
-        return true;
-    bool ok = false;
-    *value = values.value(name).toInt(&ok);
-    if (!ok)
-        Err() << QStringLiteral("--%1 应为数字: %2").arg(name, values.value(name)) << Qt::endl;
-    return ok;
+    auto *arrivals = new TBuyGathering;
+    holder.reset(arrivals);
+    const int supplier = values.value(QStringLiteral("supplier")).toInt();
+    ShowAsOpenArrivals(*arrivals, supplier > 0);
+    QueryOpenArrivals(*arrivals, supplier);
+    return arrivals->DataSet();
 }
 
-// The order execution as the order execution report lists it: every order line, or those
-// of one supplier, or those open (1), complete (2) or closed (3).
-TFilled OrderProgress(const QHash<QString, QString> &values)
-{
-    QVariant supplier;
-    QVariant finished;
-    if (!IntOption(values, QStringLiteral("supplier"), &supplier)
-        || !IntOption(values, QStringLiteral("finished"), &finished))
-        return {};
-    if (!finished.isNull() && (finished.toInt() < 1 || finished.toInt() > 3)) {
-        Err() << QStringLiteral("--finished 应为 1 (未完成), 2 (已完成) 或 3 (已中止)")
-              << Qt::endl;
-        return {};
-    }
-    auto set = std::make_unique<TOrderProgress>();
-    set->Where()->SupplierIdFld->SetValue(supplier);
-    set->Where()->FinishedFld->SetValue(finished);
-    set->Query();
-    TDataSet *data = set->DataSet();
-    return TFilled{std::move(set), data};
-}
-
-// Each list with the right its window needs (the units only sa) and the options it takes.
+// Each list with the right its window needs (the units only sa).
 struct TList
 {
     QString Name;
     TListFactory Make;
     int Right;
-    QStringList Options = {};
 };
+
+// The order execution as its report lists it: every order line, or those of one supplier
+// ("--supplier ID"), or those open (1), complete (2) or closed (3) ("--finished").
+TDataSet *OrderProgress(const QHash<QString, QString> &values, std::unique_ptr<QObject> &holder)
+{
+    auto *progress = new TOrderProgress;
+    holder.reset(progress);
+    for (const auto &[option, field] : {std::pair{"supplier", progress->Where()->SupplierIdFld},
+                                        std::pair{"finished", progress->Where()->FinishedFld}})
+        if (values.contains(QLatin1String(option)))
+            field->SetValue(values.value(QLatin1String(option)).toInt());
+    progress->Query();
+    return progress->DataSet();
+}
 
 const QList<TList> &Lists()
 {
@@ -90,8 +78,8 @@ const QList<TList> &Lists()
         {QStringLiteral("departments"), Factory<TDeptSet>(), Rights::Depts},
         {QStringLiteral("banks"), Factory<TBankSet>(), Rights::Banks},
         {QStringLiteral("units"), Factory<TUnitSet>(), Rights::Units},
-        {QStringLiteral("order-progress"), OrderProgress, Rights::OrderReports,
-         {QStringLiteral("supplier"), QStringLiteral("finished")}},
+        {QStringLiteral("open-arrivals"), OpenArrivals, Rights::PayableReports},
+        {QStringLiteral("order-progress"), OrderProgress, Rights::OrderReports},
     };
     return lists;
 }
@@ -149,14 +137,20 @@ bool CheckArguments(const QHash<QString, QString> &values, TExportEncoding *enco
               << Qt::endl;
         return false;
     }
-    const TList &chosen = Lists()[ListNames().indexOf(list)];
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        static const QStringList common = {QStringLiteral("list"), QStringLiteral("format"),
-                                           QStringLiteral("out"), QStringLiteral("encoding")};
-        if (!common.contains(it.key()) && !chosen.Options.contains(it.key())) {
-            Err() << QStringLiteral("列表 %1 没有选项 --%2").arg(list, it.key()) << Qt::endl;
-            return false;
-        }
+    const QString supplier = values.value(QStringLiteral("supplier"));
+    bool numeric = false;
+    if (!supplier.isEmpty() && ((list != u"open-arrivals" && list != u"order-progress")
+                                || supplier.toInt(&numeric) <= 0 || !numeric)) {
+        Err() << QStringLiteral("--supplier 只用于 open-arrivals 和 order-progress, "
+                                "应为供货商的 Id: %1").arg(supplier) << Qt::endl;
+        return false;
+    }
+    const QString finished = values.value(QStringLiteral("finished"));
+    if (!finished.isEmpty() && (list != u"order-progress" || finished.toInt() < 1
+                                || finished.toInt() > 3)) {
+        Err() << QStringLiteral("--finished 只用于 order-progress, 应为 1 (未完成), 2 (已完成) "
+                                "或 3 (已中止): %1").arg(finished) << Qt::endl;
+        return false;
     }
     if (values.value(QStringLiteral("out")).isEmpty()) {
         Err() << "export 需要 --out 输出文件" << Qt::endl;
@@ -193,12 +187,10 @@ int Export(const TOptions &options)
     if (!ConnectForWork(options, {Rights::DataExport, list.Right}))
         return 1;
     // Created after the labels are loaded: the goods set takes its captions from them.
-    const TFilled filled = list.Make(values);
-    if (!filled.Owner)
-        return 1;
+    std::unique_ptr<QObject> holder;
+    TDataSet *data = list.Make(values, holder);
     const QString path = values.value(QStringLiteral("out"));
-    const int rows = Write(*filled.Data, values.value(QStringLiteral("format")), path,
-                           encoding);
+    const int rows = Write(*data, values.value(QStringLiteral("format")), path, encoding);
     Out() << QStringLiteral("已导出 %1 条记录到 %2").arg(rows).arg(path) << Qt::endl;
     return 0;
 }

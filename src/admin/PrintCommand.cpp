@@ -4,6 +4,12 @@
 #include "data/Database.h"
 #include "data/Rights.h"
 #include "masterdata/SupplierSet.h"
+#include "payables/InvoicePrint.h"
+#include "payables/PaymentPrint.h"
+#include "payables/PaymentSet.h"
+#include "payables/PaymentdlSet.h"
+#include "payables/buInvBill2.h"
+#include "payables/buInvdlSet.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyBillPrint.h"
 #include "purchasing/BuydlSet.h"
@@ -38,6 +44,18 @@ bool ToInt(const QString &text, int *value, const QString &what, QString *error)
     return ok;
 }
 
+// The report group a bill kind prints under; 0 for a kind the tool does not print.
+int GroupOfKind(int kind)
+{
+    switch (kind) {
+    case bkOrder: return ReportGroups::OrderBill;
+    case bkBuy: return ReportGroups::BuyBill;
+    case bkPayment: return ReportGroups::PaymentBill;
+    case bkInvoice: return ReportGroups::InvoiceBill;
+    default: return 0;
+    }
+}
+
 // "--group 1001 --data d0=lines.csv --var Code=AR… --pdf out.pdf" or
 // "--kind 1 --id 7 --pdf out.pdf"; false with the reason.
 bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error)
@@ -68,8 +86,10 @@ bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error
         ++i;
     }
     if (p.Kind >= 0) {
-        if (p.Kind != bkBuy && p.Kind != bkOrder) {
-            *error = QStringLiteral("只能打印采购订单 (--kind 0) 和采购收货单 (--kind 1), "
+        const int group = GroupOfKind(p.Kind);
+        if (group == 0) {
+            *error = QStringLiteral("只能打印采购订单 (--kind 0)、采购收货单 (--kind 1)、"
+                                    "付款单 (--kind 2) 和采购发票 (--kind 7), "
                                     "不支持单据类型 %1").arg(p.Kind);
             return false;
         }
@@ -78,7 +98,7 @@ bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error
             return false;
         }
         if (p.Group == 0)
-            p.Group = p.Kind == bkOrder ? ReportGroups::OrderBill : ReportGroups::BuyBill;
+            p.Group = group;
         return true;
     }
     if (p.Group == 0 || p.Pdf.isEmpty()) {
@@ -163,6 +183,7 @@ int PrintArrival(const TPrintOptions &p)
     return WritePdf(rep, id, p.Pdf);
 }
 
+// A payment with its supplier and its lines, as the payment window holds it.
 // The order with its supplier and its lines in a line set, as the order window holds it.
 int PrintOrder(const TPrintOptions &p)
 {
@@ -184,6 +205,49 @@ int PrintOrder(const TPrintOptions &p)
         rep.AddVar(v.first, v.second);
     return WritePdf(rep, id, p.Pdf);
 }
+
+int PrintPayment(const TPrintOptions &p)
+{
+    RPayment bill;
+    if (!TPaymentSet::Load(p.Id, bill)) {
+        Err() << QStringLiteral("没有找到 Id 为 %1 的付款单").arg(p.Id) << Qt::endl;
+        return 1;
+    }
+    const int id = FindTemplateOrSay(p);
+    if (id == 0)
+        return 1;
+    RSupplier supplier;
+    TSupplierSet::GetById(bill.SupplierId, supplier);
+    TPaymentdlSet lines;
+    lines.SetAsDatas(bill.Lines);
+    TProjRep rep;
+    AddPaymentReportData(rep, bill, supplier, lines);
+    for (const auto &v : std::as_const(p.Vars))
+        rep.AddVar(v.first, v.second);
+    return WritePdf(rep, id, p.Pdf);
+}
+
+// An invoice with its supplier and its lines, as the invoice window holds it.
+int PrintInvoice(const TPrintOptions &p)
+{
+    RInv bill;
+    if (!TbuInvBill2::Load(p.Id, bill)) {
+        Err() << QStringLiteral("没有找到 Id 为 %1 的采购发票").arg(p.Id) << Qt::endl;
+        return 1;
+    }
+    const int id = FindTemplateOrSay(p);
+    if (id == 0)
+        return 1;
+    RSupplier supplier;
+    TSupplierSet::GetById(bill.SupplierId, supplier);
+    TbuInvdlSet lines;
+    lines.SetAsDatas(bill.Lines);
+    TProjRep rep;
+    AddInvoiceReportData(rep, bill, supplier, lines);
+    for (const auto &v : std::as_const(p.Vars))
+        rep.AddVar(v.first, v.second);
+    return WritePdf(rep, id, p.Pdf);
+}
 } // namespace
 
 int Print(const TOptions &options)
@@ -196,7 +260,11 @@ int Print(const TOptions &options)
     }
     if (!ConnectForWork(options, {Rights::Print}))
         return 1;
-    if (p.Kind == bkOrder)
-        return PrintOrder(p);
-    return p.Kind == bkBuy ? PrintArrival(p) : PrintCsv(p);
+    switch (p.Kind) {
+    case bkOrder: return PrintOrder(p);
+    case bkBuy: return PrintArrival(p);
+    case bkPayment: return PrintPayment(p);
+    case bkInvoice: return PrintInvoice(p);
+    default: return PrintCsv(p);
+    }
 }

@@ -1,5 +1,7 @@
 #include "demo/DemoData.h"
 
+#include "payables/PaymentSet.h"
+#include "payables/buInvBill2.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/OrderBill2.h"
 #include "purchasing/OrderProgress.h"
@@ -220,6 +222,19 @@ struct TDemoData::TRandom
     const T &Pick(const T (&list)[N]) { return list[Below(int(N))]; }
 };
 
+// An audited arrival as the payables see it.
+struct TDemoData::TArrivalMade
+{
+    int Id = 0;
+    QString Code;
+    QDate Date;
+    int SupplierId = 0;
+    int BuymanId = 0;
+    double Total = 0;           // with the type's sign
+    QList<int> Lines;           // dlId
+    QList<double> Funds;
+};
+
 struct TDemoData::TLeafInfo
 {
     int Category = 0;           // index into Categories
@@ -233,7 +248,8 @@ struct TDemoData::TLeafInfo
 
 TDemoData::TDemoData(TDatabase &database, QDate lastDate, quint64 seed)
     : m_database(database), m_lastDate(lastDate), m_random(new TRandom{seed}),
-      m_orderRandom(new TRandom{seed ^ 0x4F52444552ULL})
+      m_orderRandom(new TRandom{seed ^ 0x4F52444552ULL}),
+      m_payRandom(new TRandom{seed ^ 0x5DEECE66DULL})
 {
 }
 
@@ -253,7 +269,7 @@ RDemoCounts TDemoData::CountsOf(int scale)
     c.Goods = 500 * scale;
     c.Arrivals = 5000 * scale;
     c.LinesPerArrival = 6;
-    c.PaymentEvery = 3;
+    c.PaymentEvery = 1;
     c.Days = 730;
     return c;
 }
@@ -300,6 +316,7 @@ void TDemoData::Fill(const RDemoCounts &counts, bool bulk)
         InsertArrivals(counts);
     } else {
         SaveArrivals(counts);
+        SavePayables();
         SaveOrders(counts);
     }
     transaction.Commit();
@@ -625,6 +642,8 @@ bool AuditedAt(const QDate &date, const QDate &last, int roll)
 void TDemoData::SaveArrivals(const RDemoCounts &counts)
 {
     m_arrivals = m_returns = m_audited = 0;
+    m_payments = m_invoices = 0;
+    m_made.clear();
     for (int i = 0; i < counts.Arrivals; ++i) {
         RBuy bill = MakeArrival(i, counts.Arrivals, counts);
         const bool audit = AuditedAt(bill.BizDate.toDate(), m_lastDate, m_random->Below(100));
@@ -634,6 +653,15 @@ void TDemoData::SaveArrivals(const RDemoCounts &counts)
             const TResult checked = TBuyBill2::Check(bill, m_database);
             Require(checked.Ok, checked.Text.isEmpty() ? bill.Code : checked.Text);
             ++m_audited;
+            TArrivalMade made{bill.Id, bill.Code, bill.BizDate.toDate(), bill.SupplierId,
+                              bill.BuymanId, bill.TotalFund.toDouble(), {}, {}};
+            if (bill.TypeId == 2)
+                made.Total = -made.Total;
+            for (const RBuydl &l : bill.Lines) {
+                made.Lines << l.dlId;
+                made.Funds << l.Fund.toDouble();
+            }
+            m_made.push_back(made);
         }
         ++m_arrivals;
         m_returns += bill.TypeId == 2 ? 1 : 0;
@@ -648,14 +676,19 @@ void TDemoData::InsertArrivals(const RDemoCounts &counts)
     m_arrivals = m_returns = m_audited = 0;
     m_orders = m_orderLines = 0;
     int dlId = 0;
-    int payments = 0;
-    QHash<QString, int> monthly;            // codes per "AR2612" / "FK2612"
+    int invLineId = 0;
+    m_payments = m_invoices = 0;
+    QHash<QString, int> monthly;            // codes per "AR2612" / "FK2612" / "IV2612"
     const auto code = [&](const QString &prefix, const QDate &date) {
         const QString stem = prefix + date.toString(QStringLiteral("yyMM"));
         return stem + QStringLiteral("%1").arg(++monthly[stem], 4, 10, QLatin1Char('0'));
     };
     const TRecordDecl<RBuy> &header = TBuyBill2::HeaderDecl();
     const TRecordDecl<RBuydl> &lines = TBuyBill2::LineDecl();
+    const TRecordDecl<RPayment> &payHeader = TPaymentSet::HeaderDecl();
+    const TRecordDecl<RPaymentdl> &payLines = TPaymentSet::LineDecl();
+    const TRecordDecl<RInv> &invHeader = TbuInvBill2::HeaderDecl();
+    const TRecordDecl<RInvdl> &invLines = TbuInvBill2::LineDecl();
     for (int start = 0; start < counts.Arrivals; start += Batch) {
         TTransaction trans(m_database);
         for (int i = start; i < std::min(counts.Arrivals, start + Batch); ++i) {
@@ -683,34 +716,54 @@ void TDemoData::InsertArrivals(const RDemoCounts &counts)
             ++m_arrivals;
             m_returns += bill.TypeId == 2 ? 1 : 0;
             m_audited += audit ? 1 : 0;
-            if (!audit || bill.TypeId == 2 || counts.PaymentEvery <= 0
-                || m_audited % counts.PaymentEvery != 0)
+            if (!audit || counts.PaymentEvery <= 0 || m_audited % counts.PaymentEvery != 0)
                 continue;
-            // Half paid two weeks later, with a small discount.
-            ++payments;
-            const QDateTime paid(date.addDays(14), QTime(10, 0));
-            m_database.ExecSQL(QStringLiteral(
-                "insert into payment(Id, Code, BizDate, SupplierId, DeptId, BankId, PayFund, "
-                "DisFund, Sign, HandmanId, Billman, BillTime, Checkman, CheckTime) values(:Id, "
-                ":Code, :BizDate, :SupplierId, :DeptId, :BankId, :PayFund, 1, 1, :HandmanId, 'sa', "
-                ":BillTime, 'sa', :BillTime)"),
-                {DBParam(QStringLiteral("Id"), payments),
-                 DBParam(QStringLiteral("Code"), code(QStringLiteral("FK"), paid.date())),
-                 DBParam(QStringLiteral("BizDate"), QDateTime(paid.date(), QTime(0, 0))),
-                 DBParam(QStringLiteral("SupplierId"), bill.SupplierId),
-                 DBParam(QStringLiteral("DeptId"), m_departments.value(5)),
-                 DBParam(QStringLiteral("BankId"), m_payBank),
-                 DBParam(QStringLiteral("PayFund"), RoundTo(total / 2, 2)),
-                 DBParam(QStringLiteral("HandmanId"), bill.BuymanId),
-                 DBParam(QStringLiteral("BillTime"), paid)});
-            m_database.ExecSQL(QStringLiteral(
-                "insert into paymentdl(dlId, MastId, BuyId, BuyCode, dlPayFund, dlDisFund) "
-                "values(:dlId, :MastId, :BuyId, :BuyCode, :Pay, 1)"),
-                {DBParam(QStringLiteral("dlId"), payments),
-                 DBParam(QStringLiteral("MastId"), payments),
-                 DBParam(QStringLiteral("BuyId"), bill.Id),
-                 DBParam(QStringLiteral("BuyCode"), bill.Code),
-                 DBParam(QStringLiteral("Pay"), RoundTo(total / 2, 2))});
+            // Paid two weeks later and invoiced a week later, written as whole rows.
+            const double signedTotal = bill.TypeId == 2 ? -total : total;
+            RPayment pay;
+            pay.Id = ++m_payments;
+            pay.BizDate = QDateTime(date.addDays(14), QTime(0, 0));
+            pay.Code = code(QStringLiteral("FK"), date.addDays(14));
+            pay.SupplierId = bill.SupplierId;
+            pay.DeptId = m_departments.value(5);
+            pay.BankId = m_payBank;
+            pay.HandmanId = bill.BuymanId;
+            pay.Billman = pay.Checkman = QStringLiteral("sa");
+            pay.BillTime = pay.CheckTime = QDateTime(date.addDays(14), QTime(10, 0));
+            RPaymentdl settled;
+            settled.dlId = pay.Id;
+            settled.MastId = pay.Id;
+            settled.BuyId = bill.Id;
+            settled.BuyCode = bill.Code;
+            double paid = 0, discount = 0;
+            SettlementOf(signedTotal, paid, discount);
+            settled.dlPayFund = paid;
+            settled.dlDisFund = discount == 0 ? QVariant() : QVariant(discount);
+            pay.Lines << settled;
+            pay.PayFund = TPaymentSet::PayFundOf(pay.Lines);
+            pay.DisFund = TPaymentSet::DisFundOf(pay.Lines);
+            m_database.ExecSQL(payHeader.RowInsertSql(), payHeader.RowParams(pay));
+            m_database.ExecSQL(payLines.InsertSql(), payLines.Params(settled, true));
+            RInv inv;
+            inv.Id = ++m_invoices;
+            inv.InvDate = QDateTime(date.addDays(7), QTime(0, 0));
+            inv.Code = code(QStringLiteral("IV"), date.addDays(7));
+            inv.InvNo = QStringLiteral("%1").arg(10000000 + inv.Id);
+            inv.SupplierId = bill.SupplierId;
+            inv.HandmanId = bill.BuymanId;
+            inv.Billman = QStringLiteral("sa");
+            inv.BillTime = QDateTime(date.addDays(7), QTime(11, 0));
+            for (const RBuydl &l : bill.Lines) {
+                RInvdl line;
+                line.dlId = ++invLineId;
+                line.MastId = inv.Id;
+                line.BuydlId = l.dlId;
+                line.Fund = l.Fund;
+                inv.Lines << line;
+                m_database.ExecSQL(invLines.InsertSql(), invLines.Params(line, true));
+            }
+            inv.TotalFund = TbuInvBill2::TotalOf(inv.Lines);
+            m_database.ExecSQL(invHeader.RowInsertSql(), invHeader.RowParams(inv));
         }
         trans.Commit();
         Progress(QStringLiteral("收货单"), std::min(counts.Arrivals, start + Batch),
@@ -718,6 +771,83 @@ void TDemoData::InsertArrivals(const RDemoCounts &counts)
     }
 }
 
+void TDemoData::SettlementOf(double total, double &pay, double &discount)
+{
+    // Most in full, some with a small discount, the rest in part.
+    const int roll = m_payRandom->Below(100);
+    discount = 0;
+    if (roll < 45) {
+        pay = total;
+    } else if (roll < 65) {
+        discount = RoundTo(total * 0.01 * m_payRandom->Between(1, 3), 2);
+        pay = RoundTo(total - discount, 2);
+    } else {
+        pay = RoundTo(total * 0.1 * m_payRandom->Between(3, 8), 2);
+    }
+}
+
+void TDemoData::SavePayables()
+{
+    TRandom &r = *m_payRandom;
+    // Per supplier a prepayment on the first day of the last quarter.
+    QHash<int, bool> prepaid;
+    int done = 0;
+    for (const TArrivalMade &a : m_made) {
+        ++done;
+        const QDate payDay = std::min(a.Date.addDays(r.Between(7, 40)), m_lastDate);
+        if (r.Chance(80)) {
+            RPayment pay = TPaymentSet::NewBill(m_database);
+            pay.BizDate = QDateTime(payDay, QTime(0, 0));
+            pay.SupplierId = a.SupplierId;
+            pay.BankId = m_payBank;
+            pay.HandmanId = a.BuymanId;
+            pay.DeptId = m_departments.value(5);
+            RPaymentdl line;
+            line.BuyId = a.Id;
+            line.BuyCode = a.Code;
+            double paid = 0, discount = 0;
+            SettlementOf(a.Total, paid, discount);
+            line.dlPayFund = paid;
+            line.dlDisFund = discount == 0 ? QVariant() : QVariant(discount);
+            pay.Lines << line;
+            if (!prepaid.value(a.SupplierId) && a.Date.daysTo(m_lastDate) < 90 && r.Chance(50)) {
+                pay.Prefund = 1000.0 * r.Between(1, 5);
+                pay.Note = QStringLiteral("含预付下季度货款");
+                prepaid.insert(a.SupplierId, true);
+            } else if (r.Chance(8)) {
+                pay.OtherFund = 50.0 * r.Between(1, 6);
+                pay.Note = QStringLiteral("含运杂费");
+            }
+            const TResult saved = TPaymentSet::Save(pay, m_database);
+            Require(saved.Ok, saved.Text);
+            ++m_payments;
+            if (payDay.daysTo(m_lastDate) > 20) {
+                const TResult checked = TPaymentSet::Check(pay, m_database);
+                Require(checked.Ok, checked.Text.isEmpty() ? pay.Code : checked.Text);
+            }
+        }
+        if (a.Date.daysTo(m_lastDate) > 15 && r.Chance(85)) {
+            RInv inv = TbuInvBill2::NewBill(m_database);
+            inv.InvDate = QDateTime(std::min(a.Date.addDays(r.Between(2, 12)), m_lastDate),
+                                    QTime(0, 0));
+            inv.InvCode = QStringLiteral("32002%1").arg(r.Digits(5));
+            inv.InvNo = r.Digits(8);
+            inv.SupplierId = a.SupplierId;
+            inv.HandmanId = a.BuymanId;
+            for (int k = 0; k < a.Lines.size(); ++k) {
+                RInvdl line;
+                line.BuydlId = a.Lines[k];
+                line.Fund = a.Funds[k];
+                inv.Lines << line;
+            }
+            const TResult saved = TbuInvBill2::Save(inv, m_database);
+            Require(saved.Ok, saved.Text);
+            ++m_invoices;
+        }
+        if (done % 50 == 0 || done == int(m_made.size()))
+            Progress(QStringLiteral("付款单和发票"), done, qint64(m_made.size()));
+    }
+}
 // ------------------------------------------------------------------ orders
 
 // The purchase orders of the demonstration data and the arrivals received against them:

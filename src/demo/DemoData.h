@@ -20,7 +20,7 @@ struct RDemoCounts
     int Goods = 0;
     int Arrivals = 0;
     int LinesPerArrival = 0;    // 0: three to eight, as a small company's bills run
-    int PaymentEvery = 0;       // every n-th audited arrival is half paid; 0: no payments
+    int PaymentEvery = 0;       // every n-th audited arrival is paid (and invoiced); 0: none
     int Days = 365;             // the arrivals spread over this many days up to the last date
     // Orders saved one by one, with arrivals received against them; in bulk every arrival
     // comes with its own order instead.
@@ -30,14 +30,15 @@ struct RDemoCounts
 // Demonstration data of a purchasing department: the company, units, bank accounts,
 // departments, employees (the buyers answer for goods categories), a category tree,
 // suppliers with their quoted prices, goods and arrivals, saved and audited, with some
-// returns. Everything follows from the seed and the
+// returns; payments (in full, in part, with a discount, prepayments) and invoices over the
+// audited arrivals. Everything follows from the seed and the
 // last date, so two fills with the same ones give the same database.
 //
 // Scale 0 is a small company's year, written through the class-level saves so that the
 // data passes the rules the windows pass. Scale n (n >= 1) makes n × 5,000 arrivals of six
 // lines, n × 500 goods and n × 20 suppliers; the arrivals go in as whole rows through the
-// arrival's table declarations, with a payment for every third audited arrival (the
-// benchmarks' data set at scale 10). A fill is one transaction: stopped part-way, it
+// arrival's table declarations, each audited one with a payment and an invoice through the
+// payables' declarations (the benchmarks' data set at scale 10). A fill is one transaction: stopped part-way, it
 // leaves nothing behind and can simply run again.
 class TDemoData
 {
@@ -64,10 +65,13 @@ public:
     int ReturnCount() const { return m_returns; }
     int AuditedCount() const { return m_audited; }
     int OrderCount() const { return m_orders; }
+    int PaymentCount() const { return m_payments; }
+    int InvoiceCount() const { return m_invoices; }
 
 private:
     struct TRandom;
     struct TLeafInfo;
+    struct TArrivalMade;
     void FillMasterData(const RDemoCounts &counts);
     void FillUnitsBanksDepts();
     void FillEmployees();
@@ -78,6 +82,10 @@ private:
     RBuy MakeArrival(int index, int total, const RDemoCounts &counts);
     void SaveArrivals(const RDemoCounts &counts);
     void InsertArrivals(const RDemoCounts &counts);
+    // Payments and invoices over the saved arrivals, through their bill classes.
+    void SavePayables();
+    // How much of an arrival a payment settles and discounts (the variety of the data).
+    void SettlementOf(double total, double &pay, double &discount);
     void Progress(const QString &step, qint64 done, qint64 total);
     using TBillCoder = std::function<QString(const QString &prefix, const QDate &date)>;
     ROrder MakeOrder(int index, int total, const RDemoCounts &counts);
@@ -90,6 +98,9 @@ private:
     QDate m_lastDate;
     std::unique_ptr<TRandom> m_random;
     std::unique_ptr<TRandom> m_orderRandom;     // apart, so that the arrivals stay as they were
+    // The payables draw from their own stream, so that the arrivals stay as they were.
+    std::unique_ptr<TRandom> m_payRandom;
+    std::vector<TArrivalMade> m_made;
     std::vector<TLeafInfo> m_leaves;
     QList<int> m_departments;
     int m_payBank = 0;
@@ -101,4 +112,6 @@ private:
     int m_audited = 0;
     int m_orders = 0;
     int m_orderLines = 0;
+    int m_payments = 0;
+    int m_invoices = 0;
 };

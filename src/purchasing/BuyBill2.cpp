@@ -93,6 +93,34 @@ TResult CheckReferences(TDatabase &database, const RBuy &bill)
                     .arg(set.DataSet()->Field(0)->AsString());
     return text.isEmpty() ? TResult::Done() : TResult::Fail(text);
 }
+
+// Invoices and inspections naming stored lines that the save would remove: the window
+// refused the removal when it was made, another workstation may have named a line since.
+TResult CheckRemovedLines(TDatabase &database, const RBuy &bill, const QList<int> &kept)
+{
+    QStringList ids;
+    for (int id : kept)
+        if (id > 0)
+            ids << QString::number(id);
+    const QString removed = ids.isEmpty()
+        ? QString() : QStringLiteral(" and a.dlId not in (%1)").arg(ids.join(u','));
+    const TDBParameters params{DBParam(QStringLiteral("Id"), bill.Id)};
+    QString text;
+    TRecordSet set(database);
+    set.OpenSQL(QStringLiteral("select qm.Code from (buydl a inner join buqualifrmdl q on "
+                               "q.BuydlId=a.dlId) inner join buqualifrm qm on qm.Id=q.MastId "
+                               "where a.MastId=:Id%1").arg(removed), params);
+    if (!set.DataSet()->IsEmpty())
+        text = QStringLiteral("质检单%1已引用此记录，不能删除；除非先删除质检单上的记录\r\n")
+                   .arg(set.DataSet()->Field(0)->AsString());
+    set.OpenSQL(QStringLiteral("select im.Code from (buydl a inner join buinvfrmdl i on "
+                               "i.BuydlId=a.dlId) inner join buinvfrm im on im.Id=i.MastId "
+                               "where a.MastId=:Id%1").arg(removed), params);
+    if (!set.DataSet()->IsEmpty())
+        text += QStringLiteral("发票单%1已引用此记录，不能删除；除非先删除发票单上的记录\r\n")
+                    .arg(set.DataSet()->Field(0)->AsString());
+    return text.isEmpty() ? TResult::Done() : TResult::Fail(text);
+}
 } // namespace
 
 const TRecordDecl<RBuy> &TBuyBill2::HeaderDecl()
@@ -153,7 +181,7 @@ const TBillDecl<RBuy, RBuydl> &TBuyBill2::Decl()
     static const TBillDecl<RBuy, RBuydl> decl{
         bkBuy, HeaderDecl(), &LineDecl(), &RBuy::Lines, QLatin1String(HeaderSql),
         QLatin1String(LinesSql), TUpdateAuthor::Record, DeriveAfterLoad, DeriveBeforeSave,
-        CheckReferences};
+        CheckReferences, nullptr, {}, CheckRemovedLines};
     return decl;
 }
 

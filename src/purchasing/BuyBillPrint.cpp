@@ -10,22 +10,36 @@
 #include "masterdata/WareCaptions.h"
 #include "reports/Rep.h"
 
-namespace {
-QString DateOnly(const QVariant &value)
+QString ReportText::Date(const QVariant &value)
 {
     return value.isNull() ? QString() : DateText(value.toDateTime());
 }
 
-QString DateAndTime(const QVariant &value)
+QString ReportText::DateAndTime(const QVariant &value)
 {
     return value.isNull() ? QString() : DateTimeText(value.toDateTime());
 }
 
-QString Money(const QVariant &value)
+QString ReportText::Money(const QVariant &value)
 {
     return value.isNull() ? QString() : FormatFloat(QStringLiteral("0.00"), value.toDouble());
 }
-} // namespace
+
+void AddSupplierReportVars(TRep &rep, const RSupplier &supplier)
+{
+    const QList<QPair<const char *, QString>> vars = {
+        {"Supplier", supplier.Name},
+        {"SupplierLinkman", supplier.Linkman},
+        {"SupplierTel", supplier.Tel},
+        {"SupplierFax", supplier.Fax},
+        {"SupplierAddr", supplier.Addr},
+        {"SupplierBank", supplier.Bank},
+        {"SupplierAccName", supplier.AccName},
+        {"SupplierBankId", supplier.BankId},
+    };
+    for (const auto &v : vars)
+        rep.AddVar(QLatin1String(v.first), v.second);
+}
 
 void ApplyBuyLineDisplay(TBuydlSet &lines)
 {
@@ -41,61 +55,32 @@ void ApplyBuyLineDisplay(TBuydlSet &lines)
     WareCaptions::Apply(*lines.DataSet());
 }
 
-namespace {
-using TVars = QList<QPair<const char *, QString>>;
-
-// The variables every printed purchasing bill carries.
-TVars BillVars(const QString &code, const QString &userCode, const QVariant &bizDate,
-               const QString &dept, const RSupplier &supplier, const QString &buyman)
-{
-    return {
-        {"Code", code},
-        {"UserCode", userCode},
-        {"BizDate", DateOnly(bizDate)},
-        {"Dept", dept},
-        {"Supplier", supplier.Name},
-        {"SupplierLinkman", supplier.Linkman},
-        {"SupplierTel", supplier.Tel},
-        {"SupplierFax", supplier.Fax},
-        {"SupplierAddr", supplier.Addr},
-        {"SupplierBank", supplier.Bank},
-        {"SupplierAccName", supplier.AccName},
-        {"SupplierBankId", supplier.BankId},
-        {"Buyman", buyman},
-    };
-}
-
-void AddVars(TRep &rep, const TVars &vars)
-{
-    for (const auto &v : vars)
-        rep.AddVar(QLatin1String(v.first), v.second);
-}
-
-// The author, auditor and remark close every bill.
-TVars SignatureVars(const QVariant &total, const QString &billman, const QVariant &billTime,
-                    const QString &checkman, const QVariant &checkTime, const QString &note)
-{
-    return {
-        {"TotalFund", Money(total)},
-        {"Billman", billman},
-        {"BillTime", DateAndTime(billTime)},
-        {"Checkman", checkman},
-        {"CheckTime", DateAndTime(checkTime)},
-        {"Note", note},
-    };
-}
-} // namespace
-
 void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier,
                           TBuydlSet &lines)
 {
+    using namespace ReportText;
     ApplyBuyLineDisplay(lines);
     rep.AddDataSet(QStringLiteral("d0"), lines.DataSet());
-    AddVars(rep, BillVars(bill.Code, bill.OldCode, bill.BizDate, bill.DeptName, supplier,
-                          bill.BuymanName));
-    AddVars(rep, {{"Type", bill.TypeName}});
-    AddVars(rep, SignatureVars(bill.TotalFund, bill.Billman, bill.BillTime, bill.Checkman,
-                               bill.CheckTime, bill.Note));
+    const QList<QPair<const char *, QString>> vars = {
+        {"Code", bill.Code},
+        {"UserCode", bill.OldCode},
+        {"BizDate", Date(bill.BizDate)},
+        {"Dept", bill.DeptName},
+        {"Type", bill.TypeName},
+        {"Buyman", bill.BuymanName},
+        {"TotalFund", Money(bill.TotalFund)},
+        {"Billman", bill.Billman},
+        {"BillTime", DateAndTime(bill.BillTime)},
+        {"Checkman", bill.Checkman},
+        {"CheckTime", DateAndTime(bill.CheckTime)},
+        {"Note", bill.Note},
+    };
+    for (const auto &v : vars) {
+        rep.AddVar(QLatin1String(v.first), v.second);
+        // The supplier's variables stand after Type, where templates list them.
+        if (qstrcmp(v.first, "Type") == 0)
+            AddSupplierReportVars(rep, supplier);
+    }
 }
 
 void ApplyOrderLineDisplay(TOrderdlSet &lines)
@@ -110,13 +95,28 @@ void ApplyOrderLineDisplay(TOrderdlSet &lines)
 void AddOrderBillReportData(TRep &rep, const ROrder &order, const RSupplier &supplier,
                             TOrderdlSet &lines)
 {
+    using namespace ReportText;
     ApplyOrderLineDisplay(lines);
     rep.AddDataSet(QStringLiteral("d0"), lines.DataSet());
-    AddVars(rep, BillVars(order.Code, order.OldCode, order.BizDate, order.DeptName, supplier,
-                          order.BuymanName));
-    AddVars(rep, {{"TypeName", order.TypeName},
-                  {"Paymethod", order.Paymethod},
-                  {"TimeLimit", DateOnly(order.TimeLimit)}});
-    AddVars(rep, SignatureVars(order.TotalFund, order.Billman, order.BillTime, order.Checkman,
-                               order.CheckTime, order.Note));
+    const QList<QPair<const char *, QString>> vars = {
+        {"Code", order.Code},
+        {"UserCode", order.OldCode},
+        {"BizDate", Date(order.BizDate)},
+        {"Dept", order.DeptName},
+        {"TypeName", order.TypeName},
+        {"Paymethod", order.Paymethod},
+        {"TimeLimit", Date(order.TimeLimit)},
+        {"Buyman", order.BuymanName},
+        {"TotalFund", Money(order.TotalFund)},
+        {"Billman", order.Billman},
+        {"BillTime", DateAndTime(order.BillTime)},
+        {"Checkman", order.Checkman},
+        {"CheckTime", DateAndTime(order.CheckTime)},
+        {"Note", order.Note},
+    };
+    for (const auto &v : vars) {
+        rep.AddVar(QLatin1String(v.first), v.second);
+        if (qstrcmp(v.first, "Dept") == 0)
+            AddSupplierReportVars(rep, supplier);
+    }
 }

@@ -1,11 +1,25 @@
 #pragma once
 
+#include <QString>
+#include <QVariant>
+
 class TRep;
 class TBuydlSet;
 class TOrderdlSet;
 struct RBuy;
 struct ROrder;
 struct RSupplier;
+
+// Dates and amounts as the printed bills write them; empty for a null value.
+namespace ReportText {
+QString Date(const QVariant &value);
+QString DateAndTime(const QVariant &value);
+QString Money(const QVariant &value);
+} // namespace ReportText
+
+// The chosen supplier as every printed bill names it: Supplier, SupplierLinkman,
+// SupplierTel, SupplierFax, SupplierAddr, SupplierBank, SupplierAccName, SupplierBankId.
+void AddSupplierReportVars(TRep &rep, const RSupplier &supplier);
 
 // The line columns carry the goods labels as their captions and the quantities and prices
 // the decimal places of the options, on paper as on screen.

@@ -169,6 +169,15 @@ const QHash<QString, QString> &KnownCaptions()
         {QStringLiteral("TypeName"), QStringLiteral("类别")},
         {QStringLiteral("Paymethod"), QStringLiteral("付款方式")},
         {QStringLiteral("TimeLimit"), QStringLiteral("交货期")},
+        // Payments and invoices.
+        {QStringLiteral("Sign"), QStringLiteral("方向")},
+        {QStringLiteral("Prefund"), QStringLiteral("预付")},
+        {QStringLiteral("OtherFund"), QStringLiteral("其他款")},
+        {QStringLiteral("BankName"), QStringLiteral("账户")},
+        {QStringLiteral("Handman"), QStringLiteral("经手人")},
+        {QStringLiteral("HandmanName"), QStringLiteral("经手人")},
+        {QStringLiteral("InvCode"), QStringLiteral("发票代码")},
+        {QStringLiteral("InvNo"), QStringLiteral("发票号码")},
     };
     return captions;
 }

@@ -3,6 +3,7 @@
 #include "config/ui/ConfigWindows.h"
 #include "maintenance/ui/MaintenanceWindows.h"
 #include "masterdata/ui/MasterEditors.h"
+#include "payables/ui/PayablesWindows.h"
 #include "purchasing/ui/PurchasingWindows.h"
 
 void RegisterWindows(Tmall &mall)
@@ -10,5 +11,6 @@ void RegisterWindows(Tmall &mall)
     RegisterConfigWindows(mall);
     RegisterMasterWindows(mall);
     RegisterPurchasingWindows(mall);
+    RegisterPayablesWindows(mall);
     RegisterMaintenanceWindows(mall);
 }

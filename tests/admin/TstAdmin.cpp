@@ -390,7 +390,97 @@ void TstAdmin::exportOrderProgress()
     const TRun wrong = Admin(m_demo, {"export", "--list", "order-progress", "--finished", "4",
                                       "--format", "csv", "--out", out});
     QCOMPARE(wrong.ExitCode, 1);
-    QVERIFY2(wrong.Err.contains(QStringLiteral("--finished 应为")), qPrintable(wrong.Err));
+    QVERIFY2(wrong.Err.contains(QStringLiteral("--finished 只用于")), qPrintable(wrong.Err));
+}
+
+void TstAdmin::demoPayablesAreConsistent()
+{
+    // Paid in full, in part, with a discount, in advance; invoiced, audited or not.
+    QVERIFY(Count("select count(*) from payment") > 100);
+    QVERIFY(Count("select count(*) from paymentdl where dlDisFund>0") > 10);
+    QVERIFY(Count("select count(*) from payment where Prefund>0") > 3);
+    QVERIFY(Count("select count(*) from payment where CheckTime is null") > 3);
+    QVERIFY(Count("select count(*) from buinvfrm") > 100);
+    // No arrival is settled beyond its amount, none invoiced twice, every line names a row.
+    QCOMPARE(Count("select count(*) from buy b inner join buytype t on t.Id=b.TypeId where "
+                   "abs((select sum(pm.Sign*(coalesce(d.dlPayFund,0)+coalesce(d.dlDisFund,0))) "
+                   "from paymentdl d inner join payment pm on pm.Id=d.MastId where "
+                   "d.BuyCode=b.Code)) > abs(t.Sign*b.TotalFund) + 0.001"), 0);
+    QCOMPARE(Count("select count(*) from (select BuydlId from buinvfrmdl group by BuydlId "
+                   "having count(*)>1) x"), 0);
+    QCOMPARE(Count("select count(*) from buinvfrmdl where BuydlId not in (select dlId from "
+                   "buydl)"), 0);
+    QCOMPARE(Count("select count(*) from buinvfrm m where abs(m.TotalFund - (select sum(b.Fund) "
+                   "from buinvfrmdl d inner join buydl b on b.dlId=d.BuydlId where "
+                   "d.MastId=m.Id)) > 0.001"), 0);
+}
+
+void TstAdmin::printPaymentAndInvoice_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("sql");       // the bill, its code and its supplier's name
+    QTest::addColumn<QString>("title");
+    QTest::newRow("payment") << 2
+        << "select m.Id, m.Code, s.Name from payment m inner join supplier s on "
+           "s.Id=m.SupplierId where m.DisFund>0 order by m.Id" << "付款单";
+    QTest::newRow("invoice") << 7
+        << "select m.Id, m.Code, s.Name from buinvfrm m inner join supplier s on "
+           "s.Id=m.SupplierId where (select count(*) from buinvfrmdl d where d.MastId=m.Id)>=3 "
+           "order by m.Id" << "采购发票";
+}
+
+void TstAdmin::printPaymentAndInvoice()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, sql);
+    QFETCH(QString, title);
+    TRecordSet set;
+    set.OpenSQL(sql);
+    QVERIFY(!set.DataSet()->IsEmpty());
+    const QString id = set.DataSet()->Field(0)->AsString();
+    const QString code = set.DataSet()->Field(1)->AsString();
+    const QString supplier = set.DataSet()->Field(2)->AsString();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bill.pdf"));
+    const TRun run = Admin(m_demo, {"print", "--kind", QString::number(kind), "--id", id,
+                                    "--pdf", pdf});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+    // A long supplier name wraps in its cell.
+    const QString text = ProcessOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                             .remove(u'\n');
+    for (const QString &s : {code, supplier, title})
+        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in:\n") + text));
+    if (kind == 2)
+        QVERIFY2(text.contains(QStringLiteral("本次结算")), qPrintable(text));
+}
+
+void TstAdmin::exportOpenArrivals()
+{
+    const int supplier = Scalar("select min(SupplierId) from buy").toInt();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("open.csv"));
+    const TRun run = Admin(m_demo, {"export", "--list", "open-arrivals", "--supplier",
+                                    QString::number(supplier), "--format", "csv", "--out", out});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+    const QList<QStringList> lines = ReadDelimited(out, u',');
+    QVERIFY(lines.size() > 1);
+    const QStringList captions = lines.first();
+    const int code = int(captions.indexOf(QStringLiteral("编号")));
+    const int open = int(captions.indexOf(QStringLiteral("结余")));
+    QVERIFY2(code >= 0 && open >= 0 && captions.contains(QStringLiteral("付款"))
+                 && captions.contains(QStringLiteral("折扣")), qPrintable(captions.join(u',')));
+    QVERIFY(!captions.contains(QStringLiteral("供应商")));
+    // Every arrival of the supplier with something open, and the amount open.
+    const QStringList expected = Rows(QStringLiteral(
+        "select b.Code from buy b inner join buytype t on t.Id=b.TypeId where b.SupplierId=%1 "
+        "and abs(t.Sign*b.TotalFund - coalesce((select sum(pm.Sign*(coalesce(d.dlPayFund,0)+"
+        "coalesce(d.dlDisFund,0))) from paymentdl d inner join payment pm on pm.Id=d.MastId "
+        "where d.BuyCode=b.Code),0)) > 0.00001 order by b.Id").arg(supplier));
+    QCOMPARE(int(lines.size()) - 1, int(expected.size()));
+    // The code comes first, ahead of the amounts (a thousands separator is quoted).
+    QCOMPARE(code, 0);
+    for (int i = 1; i < lines.size(); ++i)
+        QCOMPARE(lines[i].value(code), expected[i - 1]);
 }
 
 void TstAdmin::exportSuppliers_data()
@@ -586,7 +676,7 @@ void TstAdmin::badArguments_data()
     QTest::newRow("print kind without id")
         << QStringList{"print", "--kind", "1", "--pdf", "x.pdf"} << "print --kind 需要 --id";
     QTest::newRow("print other kind")
-        << QStringList{"print", "--kind", "2", "--id", "1", "--pdf", "x.pdf"}
+        << QStringList{"print", "--kind", "3", "--id", "1", "--pdf", "x.pdf"}
         << "只能打印采购订单";
     QTest::newRow("missing arrival")
         << QStringList{"print", "--kind", "1", "--id", "999999", "--pdf", "x.pdf"}

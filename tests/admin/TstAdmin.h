@@ -23,6 +23,10 @@ private slots:
     void printArrival();
     void printOrder();
     void exportOrderProgress();
+    void demoPayablesAreConsistent();
+    void printPaymentAndInvoice_data();
+    void printPaymentAndInvoice();
+    void exportOpenArrivals();
     void exportSuppliers_data();
     void exportSuppliers();
     void exportGoodsUsesLabels();

@@ -3,3 +3,4 @@
 #include <QObject>
 
 QObject *NewPaymentTest();
+QObject *NewInvoiceTest();

@@ -1,4 +1,4 @@
 #include "payables/TestObjects.h"
 #include "support/TestSupport.h"
 
-OPENBUY_TEST_MAIN(NewPaymentTest())
+OPENBUY_TEST_MAIN(NewPaymentTest(), NewInvoiceTest())

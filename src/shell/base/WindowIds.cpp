@@ -13,7 +13,6 @@ const QList<TWindowId> &WindowsNotYetBuilt()
 
 const QList<TBillKind> &BillWindowsNotYetBuilt()
 {
-    static const QList<TBillKind> kinds = {bkPayment, bkShldout, bkPlan, bkInquiry,
-                                           bkApp, bkInvoice, bkQuality};
+    static const QList<TBillKind> kinds = {bkShldout, bkPlan, bkInquiry, bkApp, bkQuality};
     return kinds;
 }

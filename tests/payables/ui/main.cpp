@@ -1,0 +1,4 @@
+#include "payables/ui/UiTestObjects.h"
+#include "support/TestSupport.h"
+
+OPENBUY_TEST_MAIN(NewPayBillFrmTest(), NewInvBillFrmTest())
