@@ -33,6 +33,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int Bills = 50000;
@@ -264,29 +265,6 @@ void RawOrderSave(TDatabase &db, const ROrder &order)
     db.CommitTrans();
 }
 
-// The goods summary computed by one plain statement: the ordered sums per goods item and
-// attributes, joined to each goods item's execution over the same orders.
-QString RawWareSums(TDatabase &db, const TOrderWhere &where)
-{
-    const QString conditions = where.HeaderConditions(db) + where.LineConditions(db, false);
-    const QString due = TOrderProgress::ResidualSql(QStringLiteral("d.Qty"),
-                                                    QStringLiteral("x.ArrQty"));
-    return QStringLiteral(
-        "select s.*, e.BuyQty, e.TerminateQty, e.OverQty, e.ResidualQty from (select d.WareId, "
-        "%1, d.WareColor, d.WareSize, d.WareProp, sum(d.Qty) as OrderQty, "
-        "sum(d.Qty*d.Price*d.Discount) as OrderFund from buorderfrm m, buorderfrmdl d, ware w "
-        "where m.Id=d.MastId and d.WareId=w.Id%2 group by d.WareId, w.Code, w.Name, w.LookId, "
-        "w.PartNo, w.Brand, w.Package, w.Barcode, w.S08, w.S09, w.S10, w.S11, w.Unit, "
-        "d.WareColor, d.WareSize, d.WareProp) s left join (select d.WareId, "
-        "sum(x.ArrQty) as BuyQty, "
-        "sum(case when c.OrdlId is not null and %3>0 then %3 end) as TerminateQty, "
-        "sum(case when %3<0 then %3 end) as OverQty, "
-        "sum(case when c.OrdlId is null and %3>0 then %3 end) as ResidualQty "
-        "from ((buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId) "
-        "left join (%4) x on x.OrdlId=d.dlId) left join buordercom c on c.OrdlId=d.dlId "
-        "where 1=1%2 group by d.WareId) e on e.WareId=s.WareId")
-        .arg(WareCaptions::SelectList(), conditions, due, TOrderProgress::ArrivedSql());
-}
 } // namespace
 
 void BenchOrders(TDatabase &db, QTextStream &out)
@@ -352,7 +330,7 @@ void BenchOrders(TDatabase &db, QTextStream &out)
         TOrderWareSums sums;
         sums.Where()->BeginDateFld->SetValue(QDateTime(QDate(2025, 12, 1), QTime(0, 0)));
         sums.Where()->EndDateFld->SetValue(QDateTime(QDate(2026, 11, 30), QTime(0, 0)));
-        const QString sql = RawWareSums(db, *sums.Where());
+        const QString sql = sums.QueryText();
         int rows = 0;
         const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
         const double set = BestMs(3, [&] { sums.Query(); });
@@ -360,6 +338,25 @@ void BenchOrders(TDatabase &db, QTextStream &out)
             qFatal("goods summary: %d rows, plain SQL %d", sums.DataSet()->RecordCount(), rows);
         out << Line(QStringLiteral("TOrderWareSums, one year (%1 rows)").arg(rows), set, raw)
             << Qt::endl;
+        // The grouped execution per goods item agrees with the order execution's lines.
+        TOrderProgress lines;
+        lines.Where()->Assign(*sums.Where());
+        QElapsedTimer perLine;
+        perLine.start();
+        lines.Query();
+        const QHash<int, TOrderWareTotals> totals = lines.TotalsByWare();
+        out << QStringLiteral("(the same from the order execution's lines: %1 ms)")
+                   .arg(perLine.elapsed()) << Qt::endl;
+        const auto same = [](double a, const TField *f) {
+            return std::abs(a - f->AsFloat()) < 1e-6;
+        };
+        for (TDataSet *d = sums.DataSet(); !d->Eof(); d->Next()) {
+            const TOrderWareTotals t = totals.value(sums.WareIdFld->AsInteger());
+            if (!same(t.Arrived, sums.BuyQtyFld) || !same(t.Open, sums.ResidualQtyFld)
+                || !same(t.Closed, sums.TerminateQtyFld) || !same(t.Over, sums.OverQtyFld))
+                qFatal("goods summary of goods %d differs from the order execution",
+                       sums.WareIdFld->AsInteger());
+        }
     }
 }
 

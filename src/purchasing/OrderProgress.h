@@ -56,8 +56,9 @@ public:
     QHash<int, TOrderWareTotals> TotalsByWare() const;
 
     // Pieces of SQL that the order list shares: the arrived quantity (ArrQty) and latest
-    // arrival date (ArrDate) per order line (OrdlId), and a line's quantity still due.
-    static QString ArrivedSql();
+    // arrival date (ArrDate) per order line (OrdlId), and a line's quantity still due. With
+    // header conditions (" and m.…") only the lines of the orders they take are read.
+    static QString ArrivedSql(const QString &headerConditions = QString());
     static QString ResidualSql(const QString &qty, const QString &arrived);
 
     TField *BillIdFld;

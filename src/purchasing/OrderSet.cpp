@@ -45,7 +45,7 @@ QString TOrderSet::QueryText() const
         "left join (%2) x on x.OrdlId=od.dlId) "
         "where od.MastId in (select m.Id from buorderfrm m where 1=1%3) group by od.MastId")
         .arg(TOrderProgress::ResidualSql(QStringLiteral("od.Qty"), QStringLiteral("x.ArrQty")),
-             TOrderProgress::ArrivedSql(), header);
+             TOrderProgress::ArrivedSql(header), header);
     return QStringLiteral(
         "select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.SupplierId, "
         "p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TotalFund, m.Note, "
