@@ -89,8 +89,18 @@ QString WriteGoodsWorkbook(const QString &path)
     return path;
 }
 
-double ImportOnce(const QString &workbook)
+// The stages of one import: reading the workbook, mapping its rows, saving them.
+struct TImportTimes
 {
+    double ReadMs = 0;
+    double MapMs = 0;
+    double SaveMs = 0;
+    double Total() const { return ReadMs + MapMs + SaveMs; }
+};
+
+TImportTimes ImportOnce(const QString &workbook)
+{
+    TImportTimes times;
     QElapsedTimer t;
     t.start();
     QString error;
@@ -98,13 +108,19 @@ double ImportOnce(const QString &workbook)
     TSheet sheet;
     if (!book || !book->ReadSheet(0, sheet, &error))
         qFatal("%s", qPrintable(error));
+    times.ReadMs = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
     std::unique_ptr<TImporter> importer = TImporter::Create(QStringLiteral("goods"));
     QList<TField *> targets;
     importer->ListTargets(targets);
-    if (!importer->Prepare(sheet, TImporter::DefaultMapping(targets, sheet.Titles), &error)
-        || !importer->SaveRows(&error))
+    if (!importer->Prepare(sheet, TImporter::DefaultMapping(targets, sheet.Titles), &error))
         qFatal("%s", qPrintable(error));
-    return double(t.nsecsElapsed()) / 1e6;
+    times.MapMs = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    if (!importer->SaveRows(&error))
+        qFatal("%s", qPrintable(error));
+    times.SaveMs = double(t.nsecsElapsed()) / 1e6;
+    return times;
 }
 
 // The same rows as plain inserts with their keys, one prepared statement, one transaction.
@@ -228,14 +244,24 @@ int main(int argc, char **argv)
         << Qt::endl;
 
     const QString workbook = WriteGoodsWorkbook(dir.filePath(QStringLiteral("goods.xlsx")));
+    TImportTimes import;
     double importMs = 1e18, rawMs = 1e18;
     for (int run = 0; run < 3; ++run) {
-        importMs = std::min(importMs, ImportOnce(workbook));
+        const TImportTimes times = ImportOnce(workbook);
+        if (times.Total() < importMs) {
+            importMs = times.Total();
+            import = times;
+        }
         RemoveImported(db);
         rawMs = std::min(rawMs, RawInserts(db, 900001));
         RemoveImported(db);
     }
     out << Line(QStringLiteral("import 10,000 goods from .xlsx"), importMs, rawMs) << Qt::endl;
+    out << QStringLiteral("import stages: read %1 ms, map %2 ms, save %3 ms")
+               .arg(import.ReadMs, 0, 'f', 0)
+               .arg(import.MapMs, 0, 'f', 0)
+               .arg(import.SaveMs, 0, 'f', 0)
+        << Qt::endl;
     db.SetConnected(false);
     if (!file.isEmpty())
         QFile::remove(file);

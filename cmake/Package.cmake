@@ -36,10 +36,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # The libraries come from the programs themselves; the plug-ins Qt loads at run time (the
-# database drivers) and the fonts of the Chinese texts are named here.
+# database drivers, the desktop's platform plug-in, which Qt only recommends and an install
+# without recommended packages would leave out) and the fonts of the Chinese texts are
+# named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6sql6-psql, fonts-arphic-uming | fonts-wqy-microhei")
+    "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, fonts-arphic-uming | fonts-wqy-microhei")
 # pg_dump and pg_restore back a server database up; the Chinese texts of Qt's own dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, qt6-translations-l10n, xdg-utils")
 include(CPack)

@@ -326,8 +326,11 @@ int DumpVersion(TPgTool &tool, const QString &file, bool *ok)
 int OtherConnections(TDatabase &database)
 {
     TRecordSet set(database);
+    // Client connections only: the server's own workers (autovacuum after a large save) come
+    // and go by themselves and must not block a restore.
     set.OpenSQL(QStringLiteral("select count(*) from pg_stat_activity "
-                               "where datname = current_database() and pid <> pg_backend_pid()"));
+                               "where datname = current_database() and pid <> pg_backend_pid() "
+                               "and backend_type = 'client backend'"));
     return set.DataSet()->Field(0)->AsInteger();
 }
 

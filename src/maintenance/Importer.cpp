@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "data/Numbering.h"
 #include "data/RecordSet.h"
 #include "data/Transaction.h"
 #include "grids/DataExport.h"
@@ -225,22 +226,32 @@ public:
 
 protected:
     TSet &TypedSet() const { return static_cast<TSet &>(Set()); }
+    void BeforeSave() override
+    {
+        // Imported rows are always inserted, under keys counted on from the first free one:
+        // the import's transaction keeps other saves of the table out until it ends.
+        m_nextKey = NewId(TSet::Table().Table, TSet::Table().Key, TheDatabase());
+    }
     bool SaveCurrent(QString *reason) override
     {
         TRecord record = TypedSet().AsData();
-        record.Id = 0;      // imported rows are always inserted
+        record.Id = m_nextKey;
         if (!CheckRecord(record, reason))
             return false;
-        if (!TSet::Save(record)) {
+        if (!TSet::Table().InsertKeyed(TSet::Decl(), record, m_nextKey)) {
             *reason = QStringLiteral("没有保存");
             return false;
         }
+        ++m_nextKey;
         return true;
     }
     virtual bool CheckRecord(const TRecord &record, QString *reason)
     {
         return TSet::Check(record, reason);
     }
+
+private:
+    int m_nextKey = 1;
 };
 
 class TWareImporter : public TImporterOf<TWareSet, RWare>
@@ -259,6 +270,7 @@ protected:
     }
     void BeforeSave() override
     {
+        TImporterOf::BeforeSave();
         TRecordSet set;
         set.OpenSQL(QStringLiteral("select Id from wareclass"));
         m_categories.clear();

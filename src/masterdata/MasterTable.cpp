@@ -22,14 +22,19 @@ bool TMasterTable::SaveParams(TDBParameters params, int &id) const
     TTransaction trans(db);
     const bool insert = id <= 0;
     const int key = insert ? NewId(Table, Key, db) : id;
-    for (TDBParameter &p : params)
-        if (p.Name == Key)
-            p.Value = key;
-    if (db.ExecSQL(insert ? Decl.InsertSql() : Decl.UpdateSql(), params) != 1)
+    if (!Write(std::move(params), key, insert))
         return false;
     trans.Commit();
     id = key;
     return true;
+}
+
+bool TMasterTable::Write(TDBParameters params, int key, bool insert) const
+{
+    for (TDBParameter &p : params)
+        if (p.Name == Key)
+            p.Value = key;
+    return Database().ExecSQL(insert ? Decl.InsertSql() : Decl.UpdateSql(), params) == 1;
 }
 
 QList<TMasterTable::TReference> TMasterTable::ReferenceList() const

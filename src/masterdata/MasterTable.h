@@ -36,6 +36,14 @@ public:
         return SaveParams(decl.Params(record, id <= 0), id);
     }
 
+    // Inserts under a key the caller allocated inside its own open transaction (an import
+    // reads NewId once and counts on from there): the insert is the only statement.
+    template<class R>
+    bool InsertKeyed(const TRecordDecl<R> &decl, const R &record, int key) const
+    {
+        return Write(decl.Params(record, true), key, true);
+    }
+
     // The bills and tables that refer to the row, one line each; empty when none.
     QString References(int id) const;
     // Deletes the row and runs the clean-ups (statements with the parameter :Id) in one
@@ -48,6 +56,7 @@ public:
 
 private:
     bool SaveParams(TDBParameters params, int &id) const;
+    bool Write(TDBParameters params, int key, bool insert) const;
     struct TReference { QString Table; QString Column; };
     QList<TReference> ReferenceList() const;
 };

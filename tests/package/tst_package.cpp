@@ -74,7 +74,8 @@ private slots:
         QTest::newRow("depends")
             << "Depends"
             << QStringList({"libqt6widgets6", "libqt6sql6 ", "libqt6sql6-sqlite",
-                            "libqt6sql6-psql", "libqt6network6", "libqt6printsupport6",
+                            "libqt6sql6-psql", "qt6-qpa-plugins", "libqt6network6",
+                            "libqt6printsupport6",
                             "libsqlite3-0", "libfreexl1", "libminizip1", "libxlsxwriter4",
                             "fonts-arphic-uming | fonts-wqy-microhei"});
         QTest::newRow("recommends") << "Recommends" << QStringList({"postgresql-client"});
@@ -88,6 +89,29 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
         for (const QString &item : expected)
             QVERIFY2(run.Out.contains(item), qPrintable(field + ": " + run.Out));
+    }
+
+    void installsOnAFreshSystem()
+    {
+        // apt resolves the package against the Debian archive's lists as on a machine with
+        // nothing installed (an empty package status) and without recommended packages: all
+        // the program needs to start must come through its Depends.
+        if (QDir(QStringLiteral("/var/lib/apt/lists"))
+                .entryList({QStringLiteral("*_Packages*")}, QDir::Files)
+                .isEmpty())
+            QSKIP("no package lists of the archive on this machine");
+        QTemporaryDir state;
+        QFile status(state.filePath(QStringLiteral("status")));
+        QVERIFY(status.open(QIODevice::WriteOnly));
+        status.close();
+        const TRun run = Run(QStringLiteral("apt-get"),
+                             {"--simulate", "--no-install-recommends", "-o",
+                              "Dir::State::Status=" + status.fileName(), "install", m_deb});
+        QVERIFY2(run.ExitCode == 0, qPrintable(run.Out + run.Err));
+        for (const char *package : {"openbuy", "libqt6widgets6", "qt6-qpa-plugins",
+                                    "libqt6sql6-sqlite", "libqt6sql6-psql", "fonts-arphic-uming"})
+            QVERIFY2(run.Out.contains(QStringLiteral("\nConf %1 (").arg(QLatin1String(package))),
+                     package);
     }
 
     void desktopEntry()

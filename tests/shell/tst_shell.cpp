@@ -559,25 +559,37 @@ private slots:
                  qPrintable(form.DatabaseLabel()->text()));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QWidget *opened = nullptr;
+        QList<QWidget *> opened;
         TheMall().Register(WindowIds::WareList, 0, [&](QWidget *owner) {
             auto *w = new TWinFrm(owner, QStringLiteral("WareListFrm"));
             w->setWindowTitle(QStringLiteral("货物资料"));
             w->show();
-            opened = w;
+            opened << w;
             return w;
-        });
+        }, TCopies::Many);
+        // Two windows of one caption (as two bill windows of a kind) are told apart by number,
+        // and each number stays with its window.
         form.ExecuteAction(QStringLiteral("WareAction1"));
-        QVERIFY(opened);
-        QVERIFY(QTest::qWaitForWindowExposed(opened));
-        QCOMPARE(opened->windowHandle()->transientParent(), form.windowHandle());
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(opened[0]));
+        QCOMPARE(opened[0]->windowHandle()->transientParent(), form.windowHandle());
+        form.FillWindowsMenu();
+        form.ExecuteAction(QStringLiteral("WareAction1"));
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(QTest::qWaitForWindowExposed(opened[1]));
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.FillWindowsMenu();
-        QCOMPARE(MenuTexts(form.WindowsMenu()), QStringList{"货物资料"});
+        QCOMPARE(MenuTexts(form.WindowsMenu()), QStringList({"&1 货物资料", "&2 货物资料"}));
         form.WindowsMenu()->actions().first()->trigger();
-        QVERIFY(QTest::qWaitForWindowActive(opened));
-        opened->close();
+        QVERIFY(QTest::qWaitForWindowActive(opened[0]));
+        opened[0]->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form.FillWindowsMenu();
+        QCOMPARE(MenuTexts(form.WindowsMenu()), QStringList{"&1 货物资料"});
+        form.WindowsMenu()->actions().first()->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(opened[1]));
+        opened[1]->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         form.FillWindowsMenu();
         QCOMPARE(MenuTexts(form.WindowsMenu()), QStringList{"(没有打开的窗口)"});

@@ -21,6 +21,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QAbstractTextDocumentLayout>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -274,6 +278,38 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2 for %3").arg(view->metaObject()->className())
                                     .arg(view->sizeHintForRow(0)).arg(glyphs)));
         }
+    }
+
+    // Lines of a multi-line edit (a note, the drop-down lists of the options) are spaced by
+    // the characters too, for text loaded and typed alike, without that counting as an edit.
+    void memoLinesAsTallAsTheirCharacters()
+    {
+        InstallProgramLook();
+        const int glyphs =
+            QFontMetrics(ProgramFont()).boundingRect(QStringLiteral("基本单位")).height();
+        QTextEdit memo;
+        memo.setFont(ProgramFont());
+        memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QSignalSpy edits(&memo, &QTextEdit::textChanged);
+        memo.setPlainText(QStringLiteral("个\n件\n千克"));
+        memo.document()->setModified(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(edits.size(), 1);
+        QVERIFY(!memo.document()->isModified());
+        QCOMPARE(memo.document()->availableUndoSteps(), 0);
+        const auto distance = [&memo](int first) {
+            const QTextDocument *doc = memo.document();
+            const auto *layout = doc->documentLayout();
+            return layout->blockBoundingRect(doc->findBlockByNumber(first + 1)).top()
+                - layout->blockBoundingRect(doc->findBlockByNumber(first)).top();
+        };
+        QVERIFY2(distance(0) >= glyphs + 2, qPrintable(QString::number(distance(0))));
+        memo.moveCursor(QTextCursor::End);
+        QTest::keyClick(&memo, Qt::Key_Return);
+        QTest::keyClicks(&memo, QStringLiteral("kg"));
+        QCoreApplication::processEvents();
+        QVERIFY2(distance(2) >= glyphs + 2, qPrintable(QString::number(distance(2))));
     }
 
     // Every window fits the available area of the screen, title bar included.

@@ -6,7 +6,7 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -30,7 +30,8 @@ TCompanyInfoFrm::TCompanyInfoFrm(QWidget *parent)
     edtFax = NewEdit(Client(), QStringLiteral("edtFax"), 50);
     edtAddress = NewEdit(Client(), QStringLiteral("edtAddress"), 200);
     edtZip = NewEdit(Client(), QStringLiteral("edtZip"), 10);
-    memProfile = new QPlainTextEdit(Client());
+    memProfile = new QTextEdit(Client());
+    memProfile->setAcceptRichText(false);
     memProfile->setObjectName(QStringLiteral("memProfile"));
     memProfile->setFixedHeight(110);
     auto *form = new QFormLayout(Client());

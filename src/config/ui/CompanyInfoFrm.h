@@ -3,7 +3,7 @@
 #include "shell/base/ADlgFrm.h"
 
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 class TCompany;
 
 // The company information dialog over TheCompany; read-only for the about box.
@@ -24,7 +24,7 @@ public:
     QLineEdit *edtFax = nullptr;
     QLineEdit *edtAddress = nullptr;
     QLineEdit *edtZip = nullptr;
-    QPlainTextEdit *memProfile = nullptr;
+    QTextEdit *memProfile = nullptr;
 };
 
 // Shows the company dialog and saves what the operator confirms; a failed save tells why and

@@ -14,7 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -22,14 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Rows tall enough for the Chinese face: its glyphs reach beyond the default row height.
-void SetRowHeights(QListWidget *list)
-{
-    const int height = list->fontMetrics().height() + 6;
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setSizeHint(QSize(0, height));
-}
-
 QSpinBox *NewDecimalsEdit(QWidget *parent, const QString &name, int key)
 {
     auto *edit = new QSpinBox(parent);
@@ -122,16 +114,16 @@ QWidget *TOptionEdtFrm::BuildPickListsPage()
     ListBox1 = new QListWidget(page);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->addItems(TPickList::Names());
-    SetRowHeights(ListBox1);
     ListBox1->setFixedWidth(130);
-    Memo1 = new QPlainTextEdit(page);
+    Memo1 = new QTextEdit(page);
+    Memo1->setAcceptRichText(false);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(ListBox1);
     layout->addWidget(Memo1, 1);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TOptionEdtFrm::ListBox1Click);
     // Kept as typed, so that switching lists or confirming never loses an edit.
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &TOptionEdtFrm::Memo1Exit);
+    connect(Memo1, &QTextEdit::textChanged, this, &TOptionEdtFrm::Memo1Exit);
     return page;
 }
 

@@ -8,7 +8,7 @@
 class QGroupBox;
 class QLabel;
 class QListWidget;
-class QPlainTextEdit;
+class QTextEdit;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
@@ -29,7 +29,7 @@ public:
     QTreeWidget *TreeView1 = nullptr;
     QTableWidget *ValueListEditor1 = nullptr;
     QListWidget *ListBox1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QTextEdit *Memo1 = nullptr;
 
     // The labels and pick lists as edited so far.
     const TLabels &Labels() const { return m_labels; }

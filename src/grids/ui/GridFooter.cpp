@@ -32,6 +32,10 @@ void TGridFooter::paintEvent(QPaintEvent *)
         if (text.isEmpty())
             continue;
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(cell.adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        // A sum wider than its column is cut with an ellipsis as the cells are: clipped at
+        // the left it would read as a smaller number.
+        const QRect room = cell.adjusted(2, 0, -4, 0);
+        p.drawText(room, Qt::AlignRight | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(text, Qt::ElideRight, room.width()));
     }
 }

@@ -2,16 +2,19 @@
 
 #include "grids/ui/ksFocusColor.h"
 
-TksMemo::TksMemo(QWidget *parent) : QPlainTextEdit(parent) {}
+TksMemo::TksMemo(QWidget *parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+}
 
 void TksMemo::focusInEvent(QFocusEvent *event)
 {
     SetFocusColor(this, isReadOnly() ? FocusYellow : FocusAqua);
-    QPlainTextEdit::focusInEvent(event);
+    QTextEdit::focusInEvent(event);
 }
 
 void TksMemo::focusOutEvent(QFocusEvent *event)
 {
     SetFocusColor(this, Qt::white);
-    QPlainTextEdit::focusOutEvent(event);
+    QTextEdit::focusOutEvent(event);
 }

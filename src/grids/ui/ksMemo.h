@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
-// The multi-line edit of every form: aqua while focused (yellow when read-only).
-class TksMemo : public QPlainTextEdit
+// The multi-line edit of every form: aqua while focused (yellow when read-only). Plain text
+// only; a QTextEdit rather than a plain-text edit so that its lines take the spacing of the
+// program's look.
+class TksMemo : public QTextEdit
 {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "grids/ui/ksEdit.h"
 #include "grids/ui/ksMemo.h"
+#include "shell/base/ProgramStyle.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -43,7 +44,7 @@ TksMemo *TEditorForm::AddMemo(const QString &caption, const QString &name, int l
     auto *memo = new TksMemo(m_parent);
     memo->setObjectName(name);
     memo->setTabChangesFocus(true);
-    memo->setFixedHeight(QFontMetrics(memo->font()).lineSpacing() * lines + 10);
+    memo->setFixedHeight(TProgramStyle::TextLineHeight(memo->font()) * lines + 10);
     NewRow();
     QLabel *label = AddWidget(caption, memo, m_columns);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);

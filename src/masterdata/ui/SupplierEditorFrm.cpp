@@ -148,7 +148,7 @@ QWidget *TSupplierEditorFrm::BuildGeneral()
     for (TksEdit *e : TextEdits())
         connect(e, &QLineEdit::textEdited, this, &TSupplierEditorFrm::Changed);
     connect(cmbCredits, &QComboBox::editTextChanged, this, &TSupplierEditorFrm::Changed);
-    connect(memNote, &QPlainTextEdit::textChanged, this, &TSupplierEditorFrm::Changed);
+    connect(memNote, &QTextEdit::textChanged, this, &TSupplierEditorFrm::Changed);
     return page;
 }
 

@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
@@ -283,8 +283,8 @@ void TBillFrm::WatchControl(QWidget *control)
     }
     else if (auto *date = qobject_cast<TksDateTimePicker *>(control))
         connect(date, &TksDateTimePicker::Changed, this, changed);
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-        connect(memo, &QPlainTextEdit::textChanged, this, changed);
+    else if (auto *memo = qobject_cast<QTextEdit *>(control))
+        connect(memo, &QTextEdit::textChanged, this, changed);
 }
 
 void TBillFrm::ShowStatus(const QString &billman, const QVariant &billTime,

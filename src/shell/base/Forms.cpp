@@ -121,6 +121,14 @@ void FitIntoScreen(QWidget *window)
     });
 }
 
+void BringForward(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
 Qt::Edges BorderAt(int x, int y, int w, int h)
 {
     if (x <= 9 && y <= 9)

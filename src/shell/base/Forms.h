@@ -25,6 +25,8 @@ QRect FitInto(const QRect &frame, const QRect &area);
 // (less the task bar); a window too large for it is made smaller. Until the window manager
 // has framed the window its frame is estimated, and checked again once it is shown.
 void FitIntoScreen(QWidget *window);
+// Brings an open window to the front and gives it the focus, restoring it when minimised.
+void BringForward(QWidget *window);
 // The resize border of a borderless window at a point (client coordinates): Qt::Edges.
 Qt::Edges BorderAt(int x, int y, int width, int height);
 // The help topic of a window: its object name without the last three characters.

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/RecordSet.h"
 #include "data/Rights.h"
+#include "shell/base/Forms.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -23,14 +24,6 @@ void CheckWindowRight(int right)
         RequireSa();
     else if (right > 0)
         CheckRight(right);
-}
-
-void BringForward(QWidget *window)
-{
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
 }
 } // namespace
 

@@ -354,26 +354,31 @@ QList<QWidget *> OpenWindows(const QWidget *main)
     }
     return windows;
 }
-
-void BringForward(QWidget *window)
-{
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
-}
 } // namespace
 
 void TmainBuFrm::FillWindowsMenu()
 {
     m_windowsMenu->clear();
-    const QList<QWidget *> windows = OpenWindows(this);
+    // Numbers stay with a window while it is open: the first seen keeps the lowest.
+    const QList<QWidget *> open = OpenWindows(this);
+    m_windowOrder.removeIf([&open](const QPointer<QWidget> &w) { return !open.contains(w); });
+    for (QWidget *w : open)
+        if (!m_windowOrder.contains(w))
+            m_windowOrder.append(w);
+    QList<QWidget *> windows;
+    for (const QPointer<QWidget> &w : std::as_const(m_windowOrder))
+        windows << w.data();
     if (windows.isEmpty()) {
         m_windowsMenu->addAction(QStringLiteral("(没有打开的窗口)"))->setEnabled(false);
         return;
     }
-    for (QWidget *window : windows) {
-        QAction *item = m_windowsMenu->addAction(window->windowTitle());
+    // Numbered, as two windows of one kind carry the same caption.
+    for (int i = 0; i < windows.size(); ++i) {
+        QWidget *window = windows.at(i);
+        QString title = window->windowTitle();
+        title.replace(u'&', QStringLiteral("&&"));
+        QAction *item = m_windowsMenu->addAction(
+            (i < 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(i + 1).arg(title));
         connect(item, &QAction::triggered, window, [window] { BringForward(window); });
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -85,6 +86,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QMenu *m_toolsMenu = nullptr;
     QMenu *m_windowsMenu = nullptr;
+    QList<QPointer<QWidget>> m_windowOrder;   // the 窗口 menu's numbering
     QLabel *m_operatorLabel = nullptr;
     QLabel *m_databaseLabel = nullptr;
     QMenu *m_popup = nullptr;

@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QHash>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -62,7 +62,7 @@ private slots:
                 Type(Child<QLineEdit>(d, QStringLiteral("edtName")), QStringLiteral("赵敏"));
                 Child<QComboBox>(d, QStringLiteral("cmbSex"))->setCurrentIndex(1);
                 Type(Child<QLineEdit>(d, QStringLiteral("edtTel")), QStringLiteral("13800000001"));
-                Child<QPlainTextEdit>(d, QStringLiteral("memNote"))
+                Child<QTextEdit>(d, QStringLiteral("memNote"))
                     ->setPlainText(QStringLiteral("采购部\n负责五金"));
                 Click(d, QStringLiteral("btnOk"));
             }});
