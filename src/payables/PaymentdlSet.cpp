@@ -19,6 +19,12 @@ TPaymentdlSet::TPaymentdlSet() : TDeclLineSet(TPaymentSet::LineDecl())
     for (TField *f : {ShldFundFld, dlPayFundFld, dlDisFundFld})
         f->DisplayFormat = QStringLiteral("0.00");
     BuyDateFld->DisplayFormat = QStringLiteral("yyyy-MM-dd");
+    // Widths on screen and on paper, until the operator saves a layout of his own.
+    const std::pair<TField *, int> widths[] = {
+        {BuyCodeFld, 12}, {BuyDateFld, 10}, {BuymanFld, 8}, {ShldFundFld, 12},
+        {dlPayFundFld, 12}, {dlDisFundFld, 10}, {dlNoteFld, 20}};
+    for (const auto &[field, chars] : widths)
+        field->DisplayWidth = chars;
     m_data->AfterPost = [this](TDataSet &) { Recompute(); };
     connect(m_data, &TDataSet::RowsRemoved, this, [this] { Recompute(); });
 }

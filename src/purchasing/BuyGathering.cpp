@@ -34,7 +34,12 @@ TBuyGathering::TBuyGathering(TDatabase &database)
 QString TBuyGathering::QueryText() const
 {
     // The goods criteria pick bills through their lines; the payments are summed once
-    // per arrival code in the same statement.
+    // per arrival code in the same statement, for one supplier's arrivals only those that
+    // name them (the payment picker opens on one supplier).
+    const QString payments = TWhereBuilder::IsIdSet(m_where->SupplierIdFld)
+        ? QStringLiteral(" where pd.BuyCode in (select b2.Code from buy b2 where "
+                         "b2.SupplierId=%1)").arg(m_where->SupplierIdFld->AsInteger())
+        : QString();
     return QStringLiteral(
         "select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
         "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
@@ -43,10 +48,11 @@ QString TBuyGathering::QueryText() const
         "left join departments h on m.DeptId=h.Id) left join employee e on m.BuymanId=e.Id) "
         "left join supplier p on m.SupplierId=p.Id) left join (select pd.BuyCode, "
         "sum(pm.Sign*pd.dlPayFund) as PaymentFund, sum(pm.Sign*pd.dlDisFund) as DiscountFund "
-        "from paymentdl pd inner join payment pm on pd.MastId=pm.Id group by pd.BuyCode) g "
-        "on g.BuyCode=m.Code) where exists (select 1 from buydl d where d.MastId=m.Id%1)%2 "
+        "from paymentdl pd inner join payment pm on pd.MastId=pm.Id%1 group by pd.BuyCode) g "
+        "on g.BuyCode=m.Code) where exists (select 1 from buydl d where d.MastId=m.Id%2)%3 "
         "order by m.Id")
-        .arg(m_where->GoodsConditions(m_database), m_where->HeaderConditions(m_database));
+        .arg(payments, m_where->GoodsConditions(m_database),
+             m_where->HeaderConditions(m_database));
 }
 
 void TBuyGathering::Query()

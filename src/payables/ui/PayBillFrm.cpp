@@ -111,13 +111,6 @@ void TPayBillFrm::CreateHeader()
 
 void TPayBillFrm::SetupGrid()
 {
-    // Widths until the operator saves a layout of his own.
-    const std::pair<TField *, int> widths[] = {
-        {m_lines->BuyCodeFld, 12}, {m_lines->BuyDateFld, 10}, {m_lines->BuymanFld, 8},
-        {m_lines->ShldFundFld, 11}, {m_lines->dlPayFundFld, 11}, {m_lines->dlDisFundFld, 10},
-        {m_lines->dlNoteFld, 20}};
-    for (const auto &[field, chars] : widths)
-        field->DisplayWidth = chars;
     SetLineSet(m_lines->DataSet());
     for (TField *field : {m_lines->BuyCodeFld, m_lines->BuyDateFld, m_lines->BuymanFld,
                           m_lines->ShldFundFld})

@@ -78,21 +78,6 @@ void TbuInvBillFrm::CreateHeader()
 
 void TbuInvBillFrm::SetupGrid()
 {
-    // Until the operator saves a layout of his own: what the invoice is checked by.
-    static const int attributeWidths[12] = {9, 20, 0, 10, 0, 0, 0, 0, 0, 0, 0, 5};
-    for (int i = 0; i < 12; ++i) {
-        TField *f = m_lines->Field(QStringLiteral("WareS%1").arg(i + 1, 2, 10, QLatin1Char('0'))
-                                       .toLatin1().constData());
-        f->DisplayWidth = attributeWidths[i];
-        f->Visible = attributeWidths[i] > 0;
-    }
-    for (const char *attribute : {"WareColor", "WareSize", "WareProp"})
-        m_lines->Field(attribute)->DisplayWidth = 5;
-    const std::pair<const char *, int> widths[] = {
-        {"Qty", 12}, {"Price", 12}, {"Fund", 11}, {"Tax", 4}, {"PurePrice", 12},
-        {"dlNote", 16}, {"OrderCode", 11}, {"PlanCode", 11}, {"AppCode", 11}};
-    for (const auto &[name, chars] : widths)
-        m_lines->Field(name)->DisplayWidth = chars;
     SetLineSet(m_lines->DataSet());
     for (TField *f : m_lines->DataSet()->Fields())
         DBGrid1->SetColumnReadOnly(f, f != m_lines->dlNoteFld);
