@@ -1,7 +1,7 @@
-// Arrival benchmarks on 50,000 arrivals with 300,000 lines (the demonstration data at scale
-// 10, the same generator as "openbuy-admin demo --scale 10"): each figure is set against the
-// same result computed by one plain SQL query through Qt SQL in the same run (for Save,
-// the same statements run raw).
+// Arrival and order benchmarks on 50,000 arrivals with 300,000 lines and as many orders
+// (the demonstration data at scale 10, the same generator as "openbuy-admin demo --scale
+// 10"): each figure is set against the same result computed by one plain SQL query through
+// Qt SQL in the same run (for Save, the same statements run raw).
 //   bench_purchasing [connection]   (default: a new SQLite file in the temporary directory)
 // With a PostgreSQL connection a database openbuy_bench_buy is created on that server.
 #include "BenchSupport.h"
@@ -16,6 +16,10 @@
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyBillSums.h"
 #include "purchasing/BuyGathering.h"
+#include "purchasing/OrderBill2.h"
+#include "purchasing/OrderProgress.h"
+#include "purchasing/OrderWareSums.h"
+#include "masterdata/WareCaptions.h"
 #include "demo/DemoData.h"
 
 #include <QCoreApplication>
@@ -29,6 +33,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int Bills = 50000;
@@ -197,6 +202,164 @@ QString Line(const QString &what, double setMs, double rawMs)
 }
 } // namespace
 
+// ------------------------------------------------------------------ orders
+
+namespace {
+ROrder FiftyLineOrder()
+{
+    ROrder order = TOrderBill2::NewBill();
+    order.SupplierId = 1;
+    order.DeptId = 1;
+    order.BuymanId = 1;
+    for (int k = 0; k < 50; ++k) {
+        ROrderdl l;
+        l.WareId = k * 97 % Goods + 1;
+        l.Qty = 1 + k;
+        l.Price = 2.5 + k;
+        l.Discount = 1;
+        order.Lines << l;
+    }
+    return order;
+}
+
+// The statements an order's Save runs, through Qt SQL with positional binding.
+void RawOrderSave(TDatabase &db, const ROrder &order)
+{
+    QSqlQuery q(db.Connection());
+    db.BeginTrans();
+    Exec(q, QStringLiteral("select max(Id) from buorderfrm"), {});
+    q.next();
+    const int id = q.value(0).toInt() + 1;
+    const QString code = NextBillCode(QStringLiteral("OD"), QStringLiteral("buorderfrm"), db);
+    double total = 0;
+    for (const ROrderdl &l : order.Lines)
+        total += l.Qty.toDouble() * l.Price.toDouble();
+    Exec(q, QStringLiteral("insert into buorderfrm( Code, OldCode, SupplierId, BuymanId, "
+                           "BizDate, DeptId, TaxRate, TimeLimit, TypeId, TotalFund, Paymethod, "
+                           "Billman, BillTime, Note, Id)values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+         {code, order.OldCode, order.SupplierId, order.BuymanId, order.BizDate, order.DeptId,
+          order.TaxRate, order.TimeLimit, order.TypeId, total, order.Paymethod, order.Billman,
+          QDateTime::currentDateTime(), order.Note, id});
+    Exec(q, QStringLiteral("select bm.Code from ((buorderfrmdl o inner join buydl b on "
+                           "o.dlId=b.OrdlId) inner join buy bm on bm.Id=b.MastId) "
+                           "where o.MastId=?"), {id});
+    Exec(q, QStringLiteral("delete from buorderfrmdl where MastId=%1 and dlId not in (0)")
+                .arg(id), {});
+    Exec(q, QStringLiteral("select max(dlId) from buorderfrmdl"), {});
+    q.next();
+    int dlId = q.value(0).toInt();
+    QSqlQuery ins(db.Connection());
+    ins.prepare(QStringLiteral(
+        "insert into buorderfrmdl(MastId, WareId, WareColor, WareSize, WareProp, Qty, Price, "
+        "Discount, Fund, dlNote, PlandlId, AppdlId, dlId)values(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    const QVariant nullId(QMetaType(QMetaType::Int));
+    for (const ROrderdl &l : order.Lines) {
+        const double fund = l.Qty.toDouble() * l.Price.toDouble();
+        for (const QVariant &v : QVariantList{id, l.WareId, l.WareColor, l.WareSize, l.WareProp,
+                                              l.Qty, l.Price, l.Discount, fund, l.dlNote,
+                                              nullId, nullId, ++dlId})
+            ins.addBindValue(v);
+        if (!ins.exec())
+            qFatal("%s", qPrintable(ins.lastError().text()));
+    }
+    db.CommitTrans();
+}
+
+} // namespace
+
+void BenchOrders(TDatabase &db, QTextStream &out)
+{
+    const ROrder fifty = FiftyLineOrder();
+    double saveMs = 1e18, rawSaveMs = 1e18;
+    int savedId = 0;
+    for (int i = 0; i < 9; ++i) {
+        rawSaveMs = std::min(rawSaveMs, BestMs(1, [&] { RawOrderSave(db, fifty); }));
+        saveMs = std::min(saveMs, BestMs(1, [&] {
+            ROrder order = fifty;
+            if (const TResult saved = TOrderBill2::Save(order); !saved)
+                qFatal("%s", qPrintable(saved.Text));
+            savedId = order.Id;
+        }));
+    }
+    out << Line(QStringLiteral("Save, new 50-line order"), saveMs, rawSaveMs) << Qt::endl;
+    const QString headerSql = QStringLiteral(
+        "select i.*, h.Name as DeptName, p.Name as SupplierName, e.Name as BuymanName, "
+        "t.Name as TypeName from ((((buorderfrm i left join departments h on i.DeptId=h.Id) "
+        "left join supplier p on i.SupplierId=p.Id) left join employee e on i.BuymanId=e.Id) "
+        "left join buordertype t on i.TypeId=t.Id) where i.Id=?");
+    const QString linesSql = QStringLiteral(
+        "SELECT d.*, am.Code as AppCode, pm.Code as PlanCode, %1 FROM (((((buorderfrmdl AS d "
+        "INNER JOIN ware AS w ON d.WareId=w.Id) left join buappfrmdl ad on ad.dlId=d.AppdlId) "
+        "left join buappfrm am on am.Id=ad.MastId) left join buplanfrmdl pd on "
+        "pd.dlId=d.PlandlId) left join buplanfrm pm on pm.Id=pd.MastId) where d.MastId=? "
+        "order by d.dlId").arg(WareCaptions::SelectList());
+    const double rawLoad = BestMs(20, [&] {
+        RawRows(db, headerSql, {savedId});
+        RawRows(db, linesSql, {savedId});
+    });
+    const double load = BestMs(20, [&] {
+        ROrder order;
+        if (!TOrderBill2::Load(savedId, order) || order.Lines.size() != 50)
+            qFatal("order load failed: %d", savedId);
+    });
+    out << Line(QStringLiteral("Load, 50-line order"), load, rawLoad) << Qt::endl;
+
+    using TRead = TOrderProgress::TArrivalRead;
+    for (int supplier : {0, 7}) {
+        TOrderProgress progress;
+        if (supplier)
+            progress.Where()->SupplierIdFld->SetValue(supplier);
+        // The plain statement: the grouped join, without the set's completion of each row.
+        const QString sql = progress.QueryText(TRead::Grouped);
+        int rows = 0;
+        const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
+        const QString what = supplier ? QStringLiteral("one supplier")
+                                      : QStringLiteral("all lines");
+        for (TRead read : {TRead::Correlated, TRead::Grouped}) {
+            const double set = BestMs(3, [&] { progress.Query(read); });
+            if (progress.DataSet()->RecordCount() != rows)
+                qFatal("order progress: %d rows, plain SQL %d", progress.DataSet()->RecordCount(),
+                       rows);
+            out << Line(QStringLiteral("TOrderProgress, %1, %2 read (%3 rows)")
+                            .arg(what, read == TRead::Grouped ? QStringLiteral("grouped")
+                                                              : QStringLiteral("per-line"))
+                            .arg(rows), set, raw) << Qt::endl;
+        }
+    }
+    {
+        TOrderWareSums sums;
+        sums.Where()->BeginDateFld->SetValue(QDateTime(QDate(2025, 12, 1), QTime(0, 0)));
+        sums.Where()->EndDateFld->SetValue(QDateTime(QDate(2026, 11, 30), QTime(0, 0)));
+        const QString sql = sums.QueryText();
+        int rows = 0;
+        const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
+        const double set = BestMs(3, [&] { sums.Query(); });
+        if (sums.DataSet()->RecordCount() != rows)
+            qFatal("goods summary: %d rows, plain SQL %d", sums.DataSet()->RecordCount(), rows);
+        out << Line(QStringLiteral("TOrderWareSums, one year (%1 rows)").arg(rows), set, raw)
+            << Qt::endl;
+        // The grouped execution per goods item agrees with the order execution's lines.
+        TOrderProgress lines;
+        lines.Where()->Assign(*sums.Where());
+        QElapsedTimer perLine;
+        perLine.start();
+        lines.Query();
+        const QHash<int, TOrderWareTotals> totals = lines.TotalsByWare();
+        out << QStringLiteral("(the same from the order execution's lines: %1 ms)")
+                   .arg(perLine.elapsed()) << Qt::endl;
+        const auto same = [](double a, const TField *f) {
+            return std::abs(a - f->AsFloat()) < 1e-6;
+        };
+        for (TDataSet *d = sums.DataSet(); !d->Eof(); d->Next()) {
+            const TOrderWareTotals t = totals.value(sums.WareIdFld->AsInteger());
+            if (!same(t.Arrived, sums.BuyQtyFld) || !same(t.Open, sums.ResidualQtyFld)
+                || !same(t.Closed, sums.TerminateQtyFld) || !same(t.Over, sums.OverQtyFld))
+                qFatal("goods summary of goods %d differs from the order execution",
+                       sums.WareIdFld->AsInteger());
+        }
+    }
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -337,5 +500,6 @@ int main(int argc, char **argv)
         out << Line(QStringLiteral("TBuyAprice, all goods (%1 rows)").arg(rows), set, raw)
             << Qt::endl;
     }
+    BenchOrders(db, out);
     return 0;
 }

@@ -85,10 +85,10 @@ int Demo(const TOptions &options)
         Err().flush();
     };
     demo.Fill(scale);
-    Out() << QStringLiteral("演示数据已装入: 供货商 %1 家, 货品 %2 种, 收货单 %3 张 "
-                            "(退货 %4 张, 已审核 %5 张), 用时 %6 秒")
-                 .arg(counts.Suppliers).arg(counts.Goods).arg(demo.ArrivalCount())
-                 .arg(demo.ReturnCount()).arg(demo.AuditedCount())
+    Out() << QStringLiteral("演示数据已装入: 供货商 %1 家, 货品 %2 种, 采购订单 %3 张, "
+                            "收货单 %4 张 (退货 %5 张, 已审核 %6 张), 用时 %7 秒")
+                 .arg(counts.Suppliers).arg(counts.Goods).arg(demo.OrderCount())
+                 .arg(demo.ArrivalCount()).arg(demo.ReturnCount()).arg(demo.AuditedCount())
                  .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
           << Qt::endl;
     return 0;

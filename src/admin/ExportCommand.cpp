@@ -11,6 +11,7 @@
 #include "masterdata/WareSet.h"
 #include "payables/OpenArrivals.h"
 #include "purchasing/BuyGathering.h"
+#include "purchasing/OrderProgress.h"
 
 #include <functional>
 #include <memory>
@@ -54,6 +55,20 @@ struct TList
     int Right;
 };
 
+// The order execution as its report lists it: every order line, or those of one supplier
+// ("--supplier ID"), or those open (1), complete (2) or closed (3) ("--finished").
+TDataSet *OrderProgress(const QHash<QString, QString> &values, std::unique_ptr<QObject> &holder)
+{
+    auto *progress = new TOrderProgress;
+    holder.reset(progress);
+    for (const auto &[option, field] : {std::pair{"supplier", progress->Where()->SupplierIdFld},
+                                        std::pair{"finished", progress->Where()->FinishedFld}})
+        if (values.contains(QLatin1String(option)))
+            field->SetValue(values.value(QLatin1String(option)).toInt());
+    progress->Query();
+    return progress->DataSet();
+}
+
 const QList<TList> &Lists()
 {
     static const QList<TList> lists = {
@@ -64,6 +79,7 @@ const QList<TList> &Lists()
         {QStringLiteral("banks"), Factory<TBankSet>(), Rights::Banks},
         {QStringLiteral("units"), Factory<TUnitSet>(), Rights::Units},
         {QStringLiteral("open-arrivals"), OpenArrivals, Rights::PayableReports},
+        {QStringLiteral("order-progress"), OrderProgress, Rights::OrderReports},
     };
     return lists;
 }
@@ -123,10 +139,17 @@ bool CheckArguments(const QHash<QString, QString> &values, TExportEncoding *enco
     }
     const QString supplier = values.value(QStringLiteral("supplier"));
     bool numeric = false;
-    if (!supplier.isEmpty() && (list != u"open-arrivals" || supplier.toInt(&numeric) <= 0
-                                || !numeric)) {
-        Err() << QStringLiteral("--supplier 只用于 open-arrivals, 应为供货商的 Id: %1")
-                     .arg(supplier) << Qt::endl;
+    if (!supplier.isEmpty() && ((list != u"open-arrivals" && list != u"order-progress")
+                                || supplier.toInt(&numeric) <= 0 || !numeric)) {
+        Err() << QStringLiteral("--supplier 只用于 open-arrivals 和 order-progress, "
+                                "应为供货商的 Id: %1").arg(supplier) << Qt::endl;
+        return false;
+    }
+    const QString finished = values.value(QStringLiteral("finished"));
+    if (!finished.isEmpty() && (list != u"order-progress" || finished.toInt() < 1
+                                || finished.toInt() > 3)) {
+        Err() << QStringLiteral("--finished 只用于 order-progress, 应为 1 (未完成), 2 (已完成) "
+                                "或 3 (已中止): %1").arg(finished) << Qt::endl;
         return false;
     }
     if (values.value(QStringLiteral("out")).isEmpty()) {
@@ -151,7 +174,8 @@ int Export(const TOptions &options)
     QString error;
     if (!ParseNamed(options.Rest,
                     {QStringLiteral("list"), QStringLiteral("format"), QStringLiteral("out"),
-                     QStringLiteral("encoding"), QStringLiteral("supplier")},
+                     QStringLiteral("encoding"), QStringLiteral("supplier"),
+                     QStringLiteral("finished")},
                     values, &error)) {
         Err() << error << Qt::endl;
         return 1;

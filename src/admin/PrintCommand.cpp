@@ -13,6 +13,8 @@
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyBillPrint.h"
 #include "purchasing/BuydlSet.h"
+#include "purchasing/OrderBill2.h"
+#include "purchasing/OrderdlSet.h"
 #include "reports/Rep.h"
 #include "reports/ReportGroups.h"
 #include "reports/RepSet.h"
@@ -46,6 +48,7 @@ bool ToInt(const QString &text, int *value, const QString &what, QString *error)
 int GroupOfKind(int kind)
 {
     switch (kind) {
+    case bkOrder: return ReportGroups::OrderBill;
     case bkBuy: return ReportGroups::BuyBill;
     case bkPayment: return ReportGroups::PaymentBill;
     case bkInvoice: return ReportGroups::InvoiceBill;
@@ -85,8 +88,9 @@ bool ParsePrintOptions(const QStringList &rest, TPrintOptions &p, QString *error
     if (p.Kind >= 0) {
         const int group = GroupOfKind(p.Kind);
         if (group == 0) {
-            *error = QStringLiteral("只能打印采购收货单 (--kind 1)、付款单 (--kind 2) 和采购发票 "
-                                    "(--kind 7), 不支持单据类型 %1").arg(p.Kind);
+            *error = QStringLiteral("只能打印采购订单 (--kind 0)、采购收货单 (--kind 1)、"
+                                    "付款单 (--kind 2) 和采购发票 (--kind 7), "
+                                    "不支持单据类型 %1").arg(p.Kind);
             return false;
         }
         if (p.Id <= 0 || p.Pdf.isEmpty() || !p.Data.isEmpty()) {
@@ -180,6 +184,28 @@ int PrintArrival(const TPrintOptions &p)
 }
 
 // A payment with its supplier and its lines, as the payment window holds it.
+// The order with its supplier and its lines in a line set, as the order window holds it.
+int PrintOrder(const TPrintOptions &p)
+{
+    ROrder order;
+    if (!TOrderBill2::Load(p.Id, order)) {
+        Err() << QStringLiteral("没有找到 Id 为 %1 的采购订单").arg(p.Id) << Qt::endl;
+        return 1;
+    }
+    const int id = FindTemplateOrSay(p);
+    if (id == 0)
+        return 1;
+    RSupplier supplier;
+    TSupplierSet::GetById(order.SupplierId, supplier);
+    TOrderdlSet lines;
+    lines.SetAsDatas(order.Lines);
+    TProjRep rep;
+    AddOrderBillReportData(rep, order, supplier, lines);
+    for (const auto &v : std::as_const(p.Vars))
+        rep.AddVar(v.first, v.second);
+    return WritePdf(rep, id, p.Pdf);
+}
+
 int PrintPayment(const TPrintOptions &p)
 {
     RPayment bill;
@@ -235,6 +261,7 @@ int Print(const TOptions &options)
     if (!ConnectForWork(options, {Rights::Print}))
         return 1;
     switch (p.Kind) {
+    case bkOrder: return PrintOrder(p);
     case bkBuy: return PrintArrival(p);
     case bkPayment: return PrintPayment(p);
     case bkInvoice: return PrintInvoice(p);

@@ -3,6 +3,8 @@
 #include "payables/PaymentSet.h"
 #include "payables/buInvBill2.h"
 #include "purchasing/BuyBill2.h"
+#include "purchasing/OrderBill2.h"
+#include "purchasing/OrderProgress.h"
 
 #include "config/Company.h"
 #include "data/Database.h"
@@ -21,6 +23,8 @@
 #include "masterdata/WareSet.h"
 
 #include <QHash>
+
+#include <cmath>
 
 // ------------------------------------------------------------------------ the tables
 
@@ -244,6 +248,7 @@ struct TDemoData::TLeafInfo
 
 TDemoData::TDemoData(TDatabase &database, QDate lastDate, quint64 seed)
     : m_database(database), m_lastDate(lastDate), m_random(new TRandom{seed}),
+      m_orderRandom(new TRandom{seed ^ 0x4F52444552ULL}),
       m_payRandom(new TRandom{seed ^ 0x5DEECE66DULL})
 {
 }
@@ -257,6 +262,7 @@ RDemoCounts TDemoData::CountsOf(int scale)
         c.Suppliers = 36;
         c.Goods = 240;
         c.Arrivals = 240;
+        c.Orders = 48;
         return c;
     }
     c.Suppliers = 20 * scale;
@@ -311,6 +317,7 @@ void TDemoData::Fill(const RDemoCounts &counts, bool bulk)
     } else {
         SaveArrivals(counts);
         SavePayables();
+        SaveOrders(counts);
     }
     transaction.Commit();
 }
@@ -675,6 +682,7 @@ void TDemoData::InsertArrivals(const RDemoCounts &counts)
 {
     constexpr int Batch = 1000;
     m_arrivals = m_returns = m_audited = 0;
+    m_orders = m_orderLines = 0;
     int dlId = 0;
     int invLineId = 0;
     m_payments = m_invoices = 0;
@@ -697,6 +705,7 @@ void TDemoData::InsertArrivals(const RDemoCounts &counts)
             const bool audit = AuditedAt(date, m_lastDate, m_random->Below(100));
             bill.Id = i + 1;
             bill.Code = code(QStringLiteral("AR"), date);
+            InsertOrderFor(bill, code);
             for (RBuydl &l : bill.Lines) {
                 l.dlId = ++dlId;
                 l.MastId = bill.Id;
@@ -846,4 +855,163 @@ void TDemoData::SavePayables()
         if (done % 50 == 0 || done == int(m_made.size()))
             Progress(QStringLiteral("付款单和发票"), done, qint64(m_made.size()));
     }
+}
+// ------------------------------------------------------------------ orders
+
+// The purchase orders of the demonstration data and the arrivals received against them:
+// orders in every state, lines complete, partly received, over-received and closed, so
+// that the order execution shows every case.
+namespace {
+const char *const PayMethods[] = {"银行汇款", "转账支票", "月结", "货到付款", "银行承兑汇票"};
+const char *const OrderNotes[] = {"按合同执行", "分两批交货", "含运费", "急需, 请尽快安排"};
+
+void RequireDone(const TResult &result, const QString &what)
+{
+    if (!result.Ok)
+        throw EOpenBuyError(QStringLiteral("演示数据没有保存: %1 %2").arg(what, result.Text));
+}
+
+// What an order line of the goods may ask for at the price.
+template<class TRandom>
+int OrderQuantity(TRandom &r, double price)
+{
+    return price < 1 ? r.Between(5, 50) * 100 : price < 20 ? r.Between(2, 50) * 10
+         : price < 200 ? r.Between(2, 60) : r.Between(1, 10);
+}
+} // namespace
+
+ROrder TDemoData::MakeOrder(int index, int total, const RDemoCounts &counts)
+{
+    TRandom &r = *m_orderRandom;
+    const QDate first = m_lastDate.addDays(1 - counts.Days);
+    const QDate date = first.addDays(qint64(index) * counts.Days / std::max(total, 1));
+    const int supplier = r.Below(int(m_suppliers.size()));
+    const QList<int> &leaves = m_supplierLeaves[supplier];
+    ROrder order;
+    order.BizDate = QDateTime(date, QTime(0, 0));
+    order.TimeLimit = QDateTime(date.addDays(r.Between(10, 40)), QTime(0, 0));
+    order.SupplierId = m_suppliers[supplier];
+    order.DeptId = r.Chance(70) ? m_departments[0] : m_departments[r.Between(1, 4)];
+    order.TaxRate = r.Chance(85) ? 13 : 0;
+    order.Paymethod = QString::fromUtf8(r.Pick(PayMethods));
+    order.Billman = QStringLiteral("sa");
+    if (r.Chance(60))
+        order.OldCode = QStringLiteral("PO%1%2").arg(date.toString(QStringLiteral("yyMMdd")))
+                            .arg(r.Digits(3));
+    if (r.Chance(25))
+        order.Note = QString::fromUtf8(r.Pick(OrderNotes));
+    const int lines = r.Between(2, 5);
+    QList<int> taken;
+    for (int n = 0; n < lines; ++n) {
+        const TLeafInfo &leaf = m_leaves[size_t(leaves[r.Below(int(leaves.size()))])];
+        if (n == 0)
+            order.BuymanId = m_buyers.value(leaf.Top % m_buyers.size());
+        const int k = r.Below(int(leaf.Goods.size()));
+        if (taken.contains(leaf.Goods[k]))
+            continue;
+        taken << leaf.Goods[k];
+        ROrderdl l;
+        l.WareId = leaf.Goods[k];
+        l.Price = RoundTo(leaf.Prices[k] * (0.95 + 0.07 * r.Real()), 2);
+        l.Qty = OrderQuantity(r, leaf.Prices[k]);
+        l.Discount = r.Chance(15) ? 0.95 : 1.0;
+        order.Lines << l;
+    }
+    return order;
+}
+
+void TDemoData::SaveOrders(const RDemoCounts &counts)
+{
+    TRandom &r = *m_orderRandom;
+    m_orders = 0;
+    for (int i = 0; i < counts.Orders; ++i) {
+        ROrder order = MakeOrder(i, counts.Orders, counts);
+        RequireDone(TOrderBill2::Save(order, m_database), QStringLiteral("采购订单"));
+        ++m_orders;
+        const QDate date = order.BizDate.toDate();
+        const int age = int(date.daysTo(m_lastDate));
+        if (!(age > 7 ? r.Chance(90) : r.Chance(40)))
+            continue;                           // saved, not audited yet
+        RequireDone(TOrderBill2::Check(order, m_database), order.Code);
+        const int roll = r.Below(100);
+        if (age < 5 || roll < 12)
+            continue;                           // audited, nothing arrived yet
+        // Received once or twice: in full, in part (a line sometimes closed), or more.
+        const int receipts = roll >= 88 ? 2 : 1;
+        for (int n = 0; n < receipts; ++n) {
+            RBuy bill = TBuyBill2::FromOrder(order, m_database);
+            if (bill.Lines.isEmpty())
+                break;
+            const QDate arrived = std::min(m_lastDate, date.addDays(r.Between(3, 20) + 7 * n));
+            bill.BizDate = QDateTime(arrived, QTime(0, 0));
+            bill.Billman = QStringLiteral("sa");
+            if (roll < 60 || n == 1) {
+                // the whole quantity still due
+            } else if (roll < 80 || receipts == 2) {
+                for (RBuydl &l : bill.Lines)
+                    if (r.Chance(60))
+                        l.Qty = std::max(1.0, std::floor(l.Qty.toDouble() / 2));
+            } else {
+                RBuydl &l = bill.Lines[r.Below(int(bill.Lines.size()))];
+                l.Qty = std::ceil(l.Qty.toDouble() * 1.2);
+            }
+            RequireDone(TBuyBill2::Save(bill, m_database), QStringLiteral("订单到货"));
+            ++m_arrivals;
+            if (arrived.daysTo(m_lastDate) > 10) {
+                RequireDone(TBuyBill2::Check(bill, m_database), bill.Code);
+                ++m_audited;
+            }
+        }
+        // What stays due on an older partial order is given up now and then.
+        if (roll >= 60 && roll < 80 && age > 60 && r.Chance(50))
+            for (const ROrderdl &l : order.Lines)
+                if (r.Chance(50))
+                    TOrderProgress::CloseLine(l.dlId, true, m_database);
+        if (i % 10 == 9 || i + 1 == counts.Orders)
+            Progress(QStringLiteral("采购订单"), i + 1, counts.Orders);
+    }
+}
+
+void TDemoData::InsertOrderFor(RBuy &bill, const TBillCoder &code)
+{
+    TRandom &r = *m_orderRandom;
+    const TRecordDecl<ROrder> &header = TOrderBill2::HeaderDecl();
+    const TRecordDecl<ROrderdl> &lines = TOrderBill2::LineDecl();
+    const QDate date = bill.BizDate.toDate().addDays(-r.Between(3, 15));
+    ROrder order;
+    order.Id = ++m_orders;
+    order.Code = code(QStringLiteral("OD"), date);
+    order.BizDate = QDateTime(date, QTime(0, 0));
+    order.TimeLimit = QDateTime(date.addDays(r.Between(10, 40)), QTime(0, 0));
+    order.SupplierId = bill.SupplierId;
+    order.DeptId = bill.DeptId;
+    order.BuymanId = bill.BuymanId;
+    order.TaxRate = bill.TaxRate;
+    order.Paymethod = QString::fromUtf8(r.Pick(PayMethods));
+    order.Billman = order.Checkman = QStringLiteral("sa");
+    order.BillTime = QDateTime(date, QTime(9, 30));
+    order.CheckTime = QDateTime(date, QTime(16, 0));
+    // A return is not received against an order: its order stays open.
+    const bool receive = bill.TypeId == 1;
+    for (RBuydl &arrived : bill.Lines) {
+        ROrderdl l;
+        l.dlId = ++m_orderLines;
+        l.MastId = order.Id;
+        l.WareId = arrived.WareId;
+        l.Price = arrived.Price;
+        l.Discount = 1.0;
+        const double qty = arrived.Qty.toDouble();
+        const int roll = r.Below(100);
+        // Mostly received in full; some in part (a few of those closed), some more.
+        l.Qty = roll < 70 ? qty : roll < 90 ? std::ceil(qty * 1.5) : std::max(1.0, qty - 1);
+        TOrderBill2::DeriveLine(l);
+        order.Lines << l;
+        if (receive)
+            arrived.OrdlId = l.dlId;
+        m_database.ExecSQL(lines.InsertSql(), lines.Params(l, true));
+        if (receive && roll >= 70 && roll < 75)
+            TOrderProgress::CloseLine(l.dlId, true, m_database);
+    }
+    order.TotalFund = TOrderBill2::TotalOf(order.Lines);
+    m_database.ExecSQL(header.RowInsertSql(), header.RowParams(order));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchasing/BuyRecords.h"
+#include "purchasing/OrderRecords.h"
 
 #include <QDate>
 #include <QList>
@@ -21,6 +22,9 @@ struct RDemoCounts
     int LinesPerArrival = 0;    // 0: three to eight, as a small company's bills run
     int PaymentEvery = 0;       // every n-th audited arrival is paid (and invoiced); 0: none
     int Days = 365;             // the arrivals spread over this many days up to the last date
+    // Orders saved one by one, with arrivals received against them; in bulk every arrival
+    // comes with its own order instead.
+    int Orders = 0;
 };
 
 // Demonstration data of a purchasing department: the company, units, bank accounts,
@@ -60,6 +64,7 @@ public:
     int ArrivalCount() const { return m_arrivals; }
     int ReturnCount() const { return m_returns; }
     int AuditedCount() const { return m_audited; }
+    int OrderCount() const { return m_orders; }
     int PaymentCount() const { return m_payments; }
     int InvoiceCount() const { return m_invoices; }
 
@@ -82,10 +87,17 @@ private:
     // How much of an arrival a payment settles and discounts (the variety of the data).
     void SettlementOf(double total, double &pay, double &discount);
     void Progress(const QString &step, qint64 done, qint64 total);
+    using TBillCoder = std::function<QString(const QString &prefix, const QDate &date)>;
+    ROrder MakeOrder(int index, int total, const RDemoCounts &counts);
+    void SaveOrders(const RDemoCounts &counts);
+    // The order an arrival of the bulk fill was received against, written as whole rows;
+    // the arrival's lines then name its lines.
+    void InsertOrderFor(RBuy &bill, const TBillCoder &code);
 
     TDatabase &m_database;
     QDate m_lastDate;
     std::unique_ptr<TRandom> m_random;
+    std::unique_ptr<TRandom> m_orderRandom;     // apart, so that the arrivals stay as they were
     // The payables draw from their own stream, so that the arrivals stay as they were.
     std::unique_ptr<TRandom> m_payRandom;
     std::vector<TArrivalMade> m_made;
@@ -98,6 +110,8 @@ private:
     int m_arrivals = 0;
     int m_returns = 0;
     int m_audited = 0;
+    int m_orders = 0;
+    int m_orderLines = 0;
     int m_payments = 0;
     int m_invoices = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "data/DataSet.h"
+#include "masterdata/WareSet.h"
 
 namespace {
 // The columns of ware behind WareS01 … WareS12 and WareF01 … WareF05, in order.
@@ -61,5 +62,18 @@ void Apply(TDataSet &data)
             field->DisplayLabel =
                 WareCaptions::Caption(field->FieldName + QStringLiteral("Label"));
     }
+}
+QString AttributeOf(const RWare &ware, const QString &alias)
+{
+    const QString column = ColumnOf(alias);
+    const std::pair<const char *, const QString *> attributes[] = {
+        {"Code", &ware.Code}, {"Name", &ware.Name}, {"LookId", &ware.LookId},
+        {"PartNo", &ware.PartNo}, {"Brand", &ware.Brand}, {"Package", &ware.Package},
+        {"Barcode", &ware.Barcode}, {"S08", &ware.S08}, {"S09", &ware.S09},
+        {"S10", &ware.S10}, {"S11", &ware.S11}, {"Unit", &ware.Unit}};
+    for (const auto &[name, value] : attributes)
+        if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return *value;
+    return QString();
 }
 } // namespace WareCaptions

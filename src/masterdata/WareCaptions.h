@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TDataSet;
+struct RWare;
 
 // The goods attributes under their aliases. Every query that returns goods attributes with
 // bill lines, supplier prices or report rows exposes them as WareS01 … WareS12, captioned by
@@ -19,6 +20,8 @@ QStringList NumberNames();
 QString SelectList(const QString &alias = QStringLiteral("w"));
 // The column of ware behind an alias ("WareS04" → "PartNo"); empty when none.
 QString ColumnOf(const QString &name);
+// The goods attribute behind an alias ("WareS04" → the goods' PartNo); empty when none.
+QString AttributeOf(const RWare &ware, const QString &alias);
 // Captions every goods attribute of a data set (WareS01 … WareF05, WareColor, WareSize,
 // WareProp) with the label of its name.
 void Apply(TDataSet &data);

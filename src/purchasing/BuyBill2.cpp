@@ -326,3 +326,44 @@ RBuy TBuyBill2::FromOrderLines(const ROrderProgresses &rows, TDatabase &database
     DeriveLines(bill);
     return bill;
 }
+
+QStringList TBuyBill2::OverArrivals(const RBuy &bill, TDatabase &database)
+{
+    QHash<int, double> receiving;
+    for (const RBuydl &l : bill.Lines)
+        if (!BillModel::NullLink(l.OrdlId).isNull())
+            receiving[l.OrdlId.toInt()] += Number(l.Qty);
+    if (receiving.isEmpty())
+        return {};
+    TRecordSet set(database);
+    set.OpenSQL(QStringLiteral("select Sign from buytype where Id=:Id"),
+                {DBParam(QStringLiteral("Id"), bill.TypeId)});
+    const int sign = set.DataSet()->IsEmpty() ? 1 : set.DataSet()->Field(0)->AsInteger();
+    if (sign <= 0)
+        return {};
+    QStringList ids;
+    for (auto it = receiving.cbegin(); it != receiving.cend(); ++it)
+        ids << QString::number(it.key());
+    set.OpenSQL(QStringLiteral(
+        "select d.dlId, m.Code, d.Qty, (select count(*) from buorderfrmdl n where "
+        "n.MastId=d.MastId and n.dlId<=d.dlId) as LineNo, (select sum(sd.Qty*st.Sign) from "
+        "((buydl sd inner join buy sm on sm.Id=sd.MastId) left join buytype st on "
+        "st.Id=sm.TypeId) where sd.OrdlId=d.dlId and sd.MastId<>:Id)+0.1-0.1 as ArrQty "
+        "from buorderfrmdl d inner join buorderfrm m on m.Id=d.MastId where d.dlId in (%1) "
+        "order by m.Code, d.dlId").arg(ids.join(u',')),
+        {DBParam(QStringLiteral("Id"), bill.Id)});
+    const auto text = [](double value) { return FormatFloat(QStringLiteral("0.########"), value); };
+    QStringList over;
+    for (TDataSet *d = set.DataSet(); !d->Eof(); d->Next()) {
+        const double due = RoundTo(d->FieldByName(QStringLiteral("Qty"))->AsFloat()
+                                       - d->FieldByName(QStringLiteral("ArrQty"))->AsFloat(), 8);
+        const double now = RoundTo(receiving.value(d->Field(0)->AsInteger()), 8);
+        if (now <= due)
+            continue;
+        over << QStringLiteral("订单 %1 第 %2 行未到数量为 %3, 本次收货 %4, 超出订单。")
+                    .arg(d->Field(1)->AsString())
+                    .arg(d->FieldByName(QStringLiteral("LineNo"))->AsInteger())
+                    .arg(text(due), text(now));
+    }
+    return over;
+}

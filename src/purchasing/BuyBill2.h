@@ -38,4 +38,8 @@ public:
     // The arrival line for an order execution row: goods, attributes, the quantity still
     // due, the order's price after its discount (an empty discount is none) and the links.
     static RBuydl LineFromOrder(const ROrderProgress &row);
+    // The order lines that the bill receives more of than they still expect (other
+    // arrivals as stored now, this bill's stored lines not counted), one sentence each;
+    // empty when none. A return receives nothing.
+    static QStringList OverArrivals(const RBuy &bill, TDatabase &database = TheDatabase());
 };

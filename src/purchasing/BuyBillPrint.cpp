@@ -1,6 +1,8 @@
 #include "purchasing/BuyBillPrint.h"
 
 #include "purchasing/BuydlSet.h"
+#include "purchasing/OrderBill2.h"
+#include "purchasing/OrderdlSet.h"
 
 #include "config/Settings.h"
 #include "data/Utils.h"
@@ -77,6 +79,44 @@ void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier
         rep.AddVar(QLatin1String(v.first), v.second);
         // The supplier's variables stand after Type, where templates list them.
         if (qstrcmp(v.first, "Type") == 0)
+            AddSupplierReportVars(rep, supplier);
+    }
+}
+
+void ApplyOrderLineDisplay(TOrderdlSet &lines)
+{
+    if (lines.QtyFld->DisplayFormat.isEmpty())
+        lines.QtyFld->DisplayFormat = QtyFormat();
+    if (lines.PriceFld->DisplayFormat.isEmpty())
+        lines.PriceFld->DisplayFormat = PriceFormat();
+    WareCaptions::Apply(*lines.DataSet());
+}
+
+void AddOrderBillReportData(TRep &rep, const ROrder &order, const RSupplier &supplier,
+                            TOrderdlSet &lines)
+{
+    using namespace ReportText;
+    ApplyOrderLineDisplay(lines);
+    rep.AddDataSet(QStringLiteral("d0"), lines.DataSet());
+    const QList<QPair<const char *, QString>> vars = {
+        {"Code", order.Code},
+        {"UserCode", order.OldCode},
+        {"BizDate", Date(order.BizDate)},
+        {"Dept", order.DeptName},
+        {"TypeName", order.TypeName},
+        {"Paymethod", order.Paymethod},
+        {"TimeLimit", Date(order.TimeLimit)},
+        {"Buyman", order.BuymanName},
+        {"TotalFund", Money(order.TotalFund)},
+        {"Billman", order.Billman},
+        {"BillTime", DateAndTime(order.BillTime)},
+        {"Checkman", order.Checkman},
+        {"CheckTime", DateAndTime(order.CheckTime)},
+        {"Note", order.Note},
+    };
+    for (const auto &v : vars) {
+        rep.AddVar(QLatin1String(v.first), v.second);
+        if (qstrcmp(v.first, "Dept") == 0)
             AddSupplierReportVars(rep, supplier);
     }
 }

@@ -5,7 +5,9 @@
 
 class TRep;
 class TBuydlSet;
+class TOrderdlSet;
 struct RBuy;
+struct ROrder;
 struct RSupplier;
 
 // Dates and amounts as the printed bills write them; empty for a null value.
@@ -29,3 +31,12 @@ void ApplyBuyLineDisplay(TBuydlSet &lines);
 // console tool print through this one routine, so both give the same page.
 void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier,
                           TBuydlSet &lines);
+
+// The order lines as printed and shown: goods labels, quantities and prices as the options
+// say.
+void ApplyOrderLineDisplay(TOrderdlSet &lines);
+
+// What a printed order carries (report group 1048): as an arrival, with its order type
+// (TypeName), payment method (Paymethod) and delivery date (TimeLimit).
+void AddOrderBillReportData(TRep &rep, const ROrder &order, const RSupplier &supplier,
+                            TOrderdlSet &lines);

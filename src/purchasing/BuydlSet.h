@@ -19,6 +19,8 @@ public:
     // Replaces all rows by the lines given, each derived as it is posted.
     void SetAsDatas(const RBuydls &lines);
 
+    // Writes a line into the current row (in edit or insert state); derived on post.
+    void SetLine(const RBuydl &line) { WriteLine(line); }
     // Writes a new tax rate into every row (derivations follow); nothing when unchanged.
     void SetTaxRate(int rate);
     int TaxRate() const { return m_taxRate; }

@@ -118,14 +118,18 @@ TOrderProgress::TOrderProgress(TDatabase &database)
     WareCaptions::Apply(*DataSet());
 }
 
-QString TOrderProgress::ArrivedSql()
+QString TOrderProgress::ArrivedSql(const QString &headerConditions)
 {
+    // One supplier's lines should not cost a pass over every arrival line.
+    const QString lines = headerConditions.isEmpty()
+        ? QStringLiteral("sd.OrdlId is not null")
+        : QStringLiteral("sd.OrdlId in (select od.dlId from buorderfrmdl od inner join "
+                         "buorderfrm m on m.Id=od.MastId where 1=1%1)").arg(headerConditions);
     // "+0.1-0.1" makes the sum a floating-point column in both dialects.
     return QStringLiteral(
         "select sd.OrdlId, sum(sd.Qty*st.Sign)+0.1-0.1 as ArrQty, max(sm.BizDate) as ArrDate "
         "from ((buydl sd inner join buy sm on sm.Id=sd.MastId) "
-        "left join buytype st on st.Id=sm.TypeId) where sd.OrdlId is not null "
-        "group by sd.OrdlId");
+        "left join buytype st on st.Id=sm.TypeId) where %1 group by sd.OrdlId").arg(lines);
 }
 
 QString TOrderProgress::ResidualSql(const QString &qty, const QString &arrived)
@@ -136,15 +140,15 @@ QString TOrderProgress::ResidualSql(const QString &qty, const QString &arrived)
 
 QString TOrderProgress::QueryText(TArrivalRead read) const
 {
-    const QString conditions = m_where->HeaderConditions(m_database)
-        + m_where->LineConditions(m_database, true);
+    const QString header = m_where->HeaderConditions(m_database);
+    const QString conditions = header + m_where->LineConditions(m_database, true);
     const QString arrivals = read == TArrivalRead::Correlated
         ? QString::fromLatin1(CorrelatedArrivals)
         : QStringLiteral("x.ArrQty as CompleteQty, x.ArrDate, c.OrdlId as ComId");
     const QString from = read == TArrivalRead::Correlated
         ? QString::fromLatin1(Joins)
         : QStringLiteral("(%1 left join (%2) x on x.OrdlId=d.dlId)")
-              .arg(QLatin1String(Joins), ArrivedSql());
+              .arg(QLatin1String(Joins), ArrivedSql(header));
     const QString select = QStringLiteral("select %1%2 from %3%4")
         .arg(QLatin1String(Columns), arrivals, from, TWhereBuilder::AsWhere(conditions));
     // The completion criterion needs the arrived quantity, so it filters the lines read.
@@ -268,24 +272,31 @@ void TOrderProgress::FilterCategory(const QString &key)
     });
 }
 
+bool TOrderProgress::CloseLine(int dlId, bool close, TDatabase &database)
+{
+    TTransaction transaction(database);
+    // Guarded, so that a line closed, opened or deleted elsewhere meanwhile changes nothing.
+    const int rows = close
+        ? database.ExecSQL(QStringLiteral(
+              "insert into buordercom(OrdlId) select dlId from buorderfrmdl where dlId=:OrdlId "
+              "and not exists (select 1 from buordercom where OrdlId=:Line)"),
+              {DBParam(QStringLiteral("OrdlId"), dlId), DBParam(QStringLiteral("Line"), dlId)})
+        : database.ExecSQL(QStringLiteral("delete from buordercom where OrdlId=:OrdlId"),
+                           {DBParam(QStringLiteral("OrdlId"), dlId)});
+    if (rows != 1)
+        return false;
+    transaction.Commit();
+    return true;
+}
+
 bool TOrderProgress::ToggleClose()
 {
     if (!m_data->Active() || m_data->IsEmpty())
         return false;
     const int line = OrderdlIdFld->AsInteger();
     const bool closing = ComIdFld->IsNull();
-    TTransaction transaction(m_database);
-    // Guarded, so that a line closed, opened or deleted elsewhere meanwhile changes nothing.
-    const int rows = closing
-        ? m_database.ExecSQL(QStringLiteral(
-              "insert into buordercom(OrdlId) select dlId from buorderfrmdl where dlId=:OrdlId "
-              "and not exists (select 1 from buordercom where OrdlId=:Line)"),
-              {DBParam(QStringLiteral("OrdlId"), line), DBParam(QStringLiteral("Line"), line)})
-        : m_database.ExecSQL(QStringLiteral("delete from buordercom where OrdlId=:OrdlId"),
-                             {DBParam(QStringLiteral("OrdlId"), line)});
-    if (rows != 1)
+    if (!CloseLine(line, closing, m_database))
         return false;
-    transaction.Commit();
     m_data->Edit();
     ComIdFld->SetValue(closing ? QVariant(line) : QVariant());
     ComFlagFld->SetValue(CompletionMark(ComIdFld->Value(), ResidualQtyFld->Value()));

@@ -47,14 +47,18 @@ public:
     // Closes the current line (中止) or opens it again; false, with nothing changed, when
     // the set has no row or another workstation did the same meanwhile.
     bool ToggleClose();
+    // Closes an order line (close) or opens it again, guarded: false when it already was, or
+    // the line is gone. Joins the caller's transaction.
+    static bool CloseLine(int dlId, bool close, TDatabase &database = TheDatabase());
     // The totals of one goods item over its rows; the set stays filtered on that goods.
     TOrderWareTotals WareTotals(int wareId);
     // The totals of every goods item over the visible rows, in one pass.
     QHash<int, TOrderWareTotals> TotalsByWare() const;
 
     // Pieces of SQL that the order list shares: the arrived quantity (ArrQty) and latest
-    // arrival date (ArrDate) per order line (OrdlId), and a line's quantity still due.
-    static QString ArrivedSql();
+    // arrival date (ArrDate) per order line (OrdlId), and a line's quantity still due. With
+    // header conditions (" and m.…") only the lines of the orders they take are read.
+    static QString ArrivedSql(const QString &headerConditions = QString());
     static QString ResidualSql(const QString &qty, const QString &arrived);
 
     TField *BillIdFld;

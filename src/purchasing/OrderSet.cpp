@@ -14,6 +14,7 @@ TOrderSet::TOrderSet(TDatabase &database) : TRecordSet(database), m_where(new TO
     };
     IdFld = id("Id");
     CodeFld = text("Code", 20, "编号");
+    ComFlagFld = text("ComFlag", 4, "完成");
     BizDateFld = AddField<TDateTimeField>(QStringLiteral("BizDate"), -1, true,
                                           QStringLiteral("日期"));
     DeptIdFld = id("DeptId");
@@ -32,7 +33,6 @@ TOrderSet::TOrderSet(TDatabase &database) : TRecordSet(database), m_where(new TO
     QtyFld = AddField<TFloatField>(QStringLiteral("Qty"), -1, true, QStringLiteral("数量"));
     FundFld = AddField<TFloatField>(QStringLiteral("Fund"), -1, true, QStringLiteral("金额"));
     FundFld->DisplayFormat = QStringLiteral("#.00");
-    ComFlagFld = text("ComFlag", 4, "完成");
 }
 
 QString TOrderSet::QueryText() const
@@ -45,7 +45,7 @@ QString TOrderSet::QueryText() const
         "left join (%2) x on x.OrdlId=od.dlId) "
         "where od.MastId in (select m.Id from buorderfrm m where 1=1%3) group by od.MastId")
         .arg(TOrderProgress::ResidualSql(QStringLiteral("od.Qty"), QStringLiteral("x.ArrQty")),
-             TOrderProgress::ArrivedSql(), header);
+             TOrderProgress::ArrivedSql(header), header);
     return QStringLiteral(
         "select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.SupplierId, "
         "p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TotalFund, m.Note, "

@@ -38,17 +38,32 @@ TOrderWareSums::TOrderWareSums(TDatabase &database)
 
 QString TOrderWareSums::QueryText() const
 {
-    const QString conditions = m_where->HeaderConditions(m_database)
-        + m_where->LineConditions(m_database, false);
-    return QStringLiteral(
-        "select d.WareId, w.Code as WareS01, w.Name as WareS02, w.LookId as WareS03, "
-        "w.PartNo as WareS04, w.Brand as WareS05, w.Package as WareS06, w.Barcode as WareS07, "
-        "w.S08 as WareS08, w.S09 as WareS09, w.S10 as WareS10, w.S11 as WareS11, "
-        "w.Unit as WareS12, d.WareColor, d.WareSize, d.WareProp, sum(d.Qty) as OrderQty, "
+    const QString header = m_where->HeaderConditions(m_database);
+    const QString conditions = header + m_where->LineConditions(m_database, false);
+    // The execution of each goods item over the same order lines, whatever their
+    // completion, in one grouped read: what the order execution shows line by line.
+    const QString due = TOrderProgress::ResidualSql(QStringLiteral("d.Qty"),
+                                                    QStringLiteral("x.ArrQty"));
+    const QString sums = QStringLiteral(
+        "select s.*, e.BuyQty, e.TerminateQty, e.OverQty, e.ResidualQty from (select d.WareId, "
+        "%1, d.WareColor, d.WareSize, d.WareProp, sum(d.Qty) as OrderQty, "
         "sum(d.Qty*d.Price*d.Discount) as OrderFund from buorderfrm m, buorderfrmdl d, ware w "
-        "where m.Id=d.MastId and d.WareId=w.Id%1 group by d.WareId, w.Code, w.Name, "
-        "w.LookId, w.PartNo, w.Brand, w.Package, w.Barcode, w.S08, w.S09, w.S10, w.S11, "
-        "w.Unit, d.WareColor, d.WareSize, d.WareProp").arg(conditions);
+        "where m.Id=d.MastId and d.WareId=w.Id%2 group by d.WareId, w.Code, w.Name, w.LookId, "
+        "w.PartNo, w.Brand, w.Package, w.Barcode, w.S08, w.S09, w.S10, w.S11, w.Unit, "
+        "d.WareColor, d.WareSize, d.WareProp) s left join (select d.WareId, "
+        "sum(x.ArrQty) as BuyQty, "
+        "sum(case when c.OrdlId is not null and %3>0 then %3 end) as TerminateQty, "
+        "sum(case when %3<0 then %3 end) as OverQty, "
+        "sum(case when c.OrdlId is null and %3>0 then %3 end) as ResidualQty "
+        "from ((buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId) "
+        "left join (%4) x on x.OrdlId=d.dlId) left join buordercom c on c.OrdlId=d.dlId "
+        "where 1=1%2 group by d.WareId) e on e.WareId=s.WareId")
+        .arg(WareCaptions::SelectList(), conditions, due, TOrderProgress::ArrivedSql(header));
+    // Finished 1: the goods with a whole unit or more still due.
+    const bool openOnly = TWhereBuilder::IsSet(m_where->FinishedFld)
+        && m_where->FinishedFld->AsInteger() == 1;
+    return openOnly ? QStringLiteral("select q.* from (%1) q where q.ResidualQty>=1").arg(sums)
+                    : sums;
 }
 
 void TOrderWareSums::Query()
@@ -56,39 +71,28 @@ void TOrderWareSums::Query()
     m_where->FlushEdits();
     StartTiming();
     DoProgress2(0, 0, QStringLiteral("正在查询订单..."));
-    LoadSelect(m_database, m_data, QueryText());
-    TOrderProgress progress(m_database);
-    progress.Where()->Assign(*m_where);
-    // The goods summary counts every line, whatever its completion.
-    progress.Where()->FinishedFld->Clear();
-    progress.Query();
-    const QHash<int, TOrderWareTotals> totals = progress.TotalsByWare();
-    const bool openOnly = TWhereBuilder::IsSet(m_where->FinishedFld)
-        && m_where->FinishedFld->AsInteger() == 1;
-    const auto nonZero = [](double value) { return value == 0.0 ? QVariant() : QVariant(value); };
-    const int rows = m_data->RecordCount();
-    m_data->DisableControls();
-    // From the end, so that removing a row leaves the positions still to visit in place.
-    for (int pos = rows - 1; pos >= 0; --pos) {
-        m_data->SetRecNo(pos + 1);
-        const TOrderWareTotals t = totals.value(WareIdFld->AsInteger());
-        // A goods item with nothing still due leaves the list of open goods.
-        if (openOnly && int(t.Open) <= 0) {
-            m_data->Delete();
-        } else {
-            m_data->Edit();
-            if (!OrderFundFld->IsNull())
-                OrderFundFld->SetValue(RoundTo(OrderFundFld->AsFloat(), 2));
-            BuyQtyFld->SetValue(t.Arrived);
-            TerminateQtyFld->SetValue(nonZero(t.Closed));
-            OverQtyFld->SetValue(nonZero(t.Over));
-            ResidualQtyFld->SetValue(t.Open);
-            m_data->Post();
-        }
-        DoProgress2(rows, rows - pos, QStringLiteral("正在提取数据..."));
-    }
+    const int fund = OrderFundFld->Index();
+    const int arrived = BuyQtyFld->Index();
+    const int open = ResidualQtyFld->Index();
+    const int closed = TerminateQtyFld->Index();
+    const int over = OverQtyFld->Index();
+    const auto number = [](const QVariant &value) {
+        return value.isNull() ? 0.0 : RoundTo(value.toDouble(), 8);
+    };
+    LoadSelect(m_database, m_data, QueryText(),
+        [=](QVariant *row) {
+            if (!row[fund].isNull())
+                row[fund] = RoundTo(row[fund].toDouble(), 2);
+            // Arrived and still due read 0 when nothing; closed and over-arrived stay empty.
+            row[arrived] = number(row[arrived]);
+            row[open] = number(row[open]);
+            for (int column : {closed, over}) {
+                const double value = number(row[column]);
+                row[column] = value == 0.0 ? QVariant() : QVariant(value);
+            }
+        },
+        [this](int row) { DoProgress2(0, row, QStringLiteral("正在提取数据...")); });
     m_data->First();
-    m_data->EnableControls();
     DoProgress2(0, 0, QString());
     StopTiming();
 }

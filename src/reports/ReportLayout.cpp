@@ -166,6 +166,9 @@ const QHash<QString, QString> &KnownCaptions()
         {QStringLiteral("Buyman"), QStringLiteral("采购员")},
         {QStringLiteral("TotalFund"), QStringLiteral("合计金额")},
         {QStringLiteral("Note"), QStringLiteral("备注")},
+        {QStringLiteral("TypeName"), QStringLiteral("类别")},
+        {QStringLiteral("Paymethod"), QStringLiteral("付款方式")},
+        {QStringLiteral("TimeLimit"), QStringLiteral("交货期")},
         // Payments and invoices.
         {QStringLiteral("Sign"), QStringLiteral("方向")},
         {QStringLiteral("Prefund"), QStringLiteral("预付")},

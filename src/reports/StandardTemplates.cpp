@@ -183,6 +183,10 @@ QString BillColumns(int group)
     if (group == 1001)
         return QStringLiteral("WareS01/13,WareS02/21,WareS04/18,WareS05/9,WareS12/11,Qty/11,"
                               "Price/11,Fund/13,dlNote/16");
+    // The order: the same goods columns, and the discount agreed per line.
+    if (group == 1048)
+        return QStringLiteral("WareS01/13,WareS02/21,WareS04/16,WareS12/8,Qty/11,Price/11,"
+                              "Discount/7,Fund/13,dlNote/14");
     return QString();
 }
 } // namespace

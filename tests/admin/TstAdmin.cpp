@@ -7,6 +7,8 @@
 #include "data/Utils.h"
 #include "demo/DemoData.h"
 #include "purchasing/BuyBill2.h"
+#include "purchasing/OrderBill2.h"
+#include "purchasing/OrderProgress.h"
 #include "support/Outcome.h"
 
 #include <QCoreApplication>
@@ -134,7 +136,14 @@ void TstAdmin::demoCounts_data()
            "or p.SupplierId not in (select Id from supplier)" << 0;
     QTest::newRow("goods without category") << "select count(*) from ware where ClassId is null"
                                             << 0;
-    QTest::newRow("arrivals") << "select count(*) from buy" << 240;
+    const char *fromOrders = "exists (select 1 from buydl d where d.MastId=b.Id and "
+                             "d.OrdlId is not null)";
+    QTest::newRow("arrivals") << QStringLiteral("select count(*) from buy b where not %1")
+                                     .arg(QLatin1String(fromOrders)) << 240;
+    QTest::newRow("orders") << "select count(*) from buorderfrm" << 48;
+    QTest::newRow("arrivals from orders")
+        << QStringLiteral("select count(*) from buy b where %1").arg(QLatin1String(fromOrders))
+        << 44;
     QTest::newRow("arrivals without lines")
         << "select count(*) from buy b where not exists (select 1 from buydl d "
            "where d.MastId=b.Id)" << 0;
@@ -185,6 +194,30 @@ void TstAdmin::demoArrivalsAreConsistent()
     }
 }
 
+// The order execution of the demonstration data shows every case of a line.
+void TstAdmin::demoOrdersShowEveryCase()
+{
+    TOrderProgress progress;
+    progress.Query();
+    QHash<QString, int> flags;
+    int partial = 0;
+    int over = 0;
+    for (TDataSet *d = progress.DataSet(); !d->Eof(); d->Next()) {
+        ++flags[progress.ComFlagFld->AsString()];
+        const double arrived = progress.CompleteQtyFld->AsFloat();
+        const double due = progress.ResidualQtyFld->AsFloat();
+        partial += arrived > 0 && due > 0 ? 1 : 0;
+        over += due < 0 ? 1 : 0;
+    }
+    const int unaudited = Count("select count(*) from buorderfrm where CheckTime is null");
+    QVERIFY2(flags.value(QString()) > 5, "open lines");
+    QVERIFY2(flags.value(QStringLiteral("√")) > 20, "complete lines");
+    QVERIFY2(flags.value(QStringLiteral("中止")) > 0, "closed lines");
+    QVERIFY2(partial > 0, "partly received lines");
+    QVERIFY2(over > 0, "over-received lines");
+    QVERIFY2(unaudited > 0, "unaudited orders");
+}
+
 void TstAdmin::demoRefusesDatabaseWithData()
 {
     const TRun run = Admin(m_demo, {QStringLiteral("demo")});
@@ -192,7 +225,7 @@ void TstAdmin::demoRefusesDatabaseWithData()
     QVERIFY2(run.Err.contains(QStringLiteral("演示数据只能装入没有业务数据的数据库")),
              qPrintable(run.Err));
     QCOMPARE(Count("select count(*) from supplier"), 36);
-    QCOMPARE(Count("select count(*) from buy"), 240);
+    QCOMPARE(Count("select count(*) from buorderfrm"), 48);
 }
 
 void TstAdmin::demoIsDeterministic()
@@ -310,6 +343,54 @@ void TstAdmin::printArrival()
     const QString linkman = Scalar(QStringLiteral("select Linkman from supplier where Id=%1")
                                        .arg(bill.SupplierId)).toString();
     QVERIFY2(text.contains(linkman), qPrintable(linkman));
+}
+
+void TstAdmin::printOrder()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+    const int id = Scalar("select min(Id) from buorderfrm where CheckTime is not null").toInt();
+    ROrder order;
+    QVERIFY(TOrderBill2::Load(id, order));
+    const TRun run = Admin(m_demo, {"print", "--kind", "0", "--id", QString::number(id),
+                                    "--pdf", pdf});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+    const QString text = ProcessOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString &s : {order.Code, order.SupplierName, order.Paymethod,
+                             order.Lines.first().WareS[1], QStringLiteral("采购订单"),
+                             QStringLiteral("付款方式"), QStringLiteral("折扣"),
+                             AmountInWords(order.TotalFund.toDouble())})
+        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in:\n") + text));
+}
+
+// The order execution as the report window shows it: its captions, one supplier's open
+// lines with what is still due.
+void TstAdmin::exportOrderProgress()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("progress.csv"));
+    const int supplier = Scalar("select min(SupplierId) from buorderfrm").toInt();
+    const TRun run = Admin(m_demo, {"export", "--list", "order-progress", "--supplier",
+                                    QString::number(supplier), "--finished", "1", "--format",
+                                    "csv", "--out", out});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Err));
+    const QList<QStringList> lines = ReadDelimited(out, u',');
+    TOrderProgress open;
+    open.Where()->SupplierIdFld->SetValue(supplier);
+    open.Where()->FinishedFld->SetValue(1);
+    open.Query();
+    QCOMPARE(lines.size(), open.DataSet()->RecordCount() + 1);
+    const QStringList captions = lines.first();
+    for (const char *caption : {"编号", "供应商", "数量|订单", "数量|已到", "数量|未到", "完成"})
+        QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
+    QVERIFY(!captions.contains(QStringLiteral("OrderdlId")));
+    const int due = int(captions.indexOf(QStringLiteral("数量|未到")));
+    for (int i = 1; i < lines.size(); ++i)
+        QVERIFY(lines[i].value(due).toDouble() > 0);
+    const TRun wrong = Admin(m_demo, {"export", "--list", "order-progress", "--finished", "4",
+                                      "--format", "csv", "--out", out});
+    QCOMPARE(wrong.ExitCode, 1);
+    QVERIFY2(wrong.Err.contains(QStringLiteral("--finished 只用于")), qPrintable(wrong.Err));
 }
 
 void TstAdmin::demoPayablesAreConsistent()
@@ -595,8 +676,8 @@ void TstAdmin::badArguments_data()
     QTest::newRow("print kind without id")
         << QStringList{"print", "--kind", "1", "--pdf", "x.pdf"} << "print --kind 需要 --id";
     QTest::newRow("print other kind")
-        << QStringList{"print", "--kind", "0", "--id", "1", "--pdf", "x.pdf"}
-        << "只能打印采购收货单";
+        << QStringList{"print", "--kind", "3", "--id", "1", "--pdf", "x.pdf"}
+        << "只能打印采购订单";
     QTest::newRow("missing arrival")
         << QStringList{"print", "--kind", "1", "--id", "999999", "--pdf", "x.pdf"}
         << "没有找到 Id 为 999999 的采购收货单";

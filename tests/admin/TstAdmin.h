@@ -15,11 +15,14 @@ private slots:
     void demoCounts_data();
     void demoCounts();
     void demoArrivalsAreConsistent();
+    void demoOrdersShowEveryCase();
     void demoRefusesDatabaseWithData();
     void demoIsDeterministic();
     void demoScaleWritesInBulk();
     void demoStoppedPartWayLeavesNothing();
     void printArrival();
+    void printOrder();
+    void exportOrderProgress();
     void demoPayablesAreConsistent();
     void printPaymentAndInvoice_data();
     void printPaymentAndInvoice();

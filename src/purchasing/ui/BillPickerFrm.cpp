@@ -1,11 +1,14 @@
 #include "purchasing/ui/BillPickerFrm.h"
 
+#include "purchasing/ui/PurchasingLayouts.h"
+
 #include "config/KeyValue.h"
 #include "config/KeyValue2.h"
 #include "data/DataSet.h"
 #include "grids/ui/DBGrid.h"
 #include "grids/ui/ksEdit.h"
 #include "grids/ui/ksPopupMenu.h"
+#include "masterdata/ui/ViewList.h"
 #include "masterdata/ui/WarecataTree.h"
 #include "shell/base/ActionGuard.h"
 
@@ -130,6 +133,31 @@ int TBillPickerFrm::AddMode(TPickerMode mode)
     m_pages->addWidget(slot.Page);
     m_modes.append(std::move(slot));
     return index;
+}
+
+TPickerMode TBillPickerFrm::GoodsMode(TWareList **wares,
+                                      std::function<void(const RWare &)> take)
+{
+    TPickerMode goods;
+    goods.Layout = Layouts::BillGoodsPicker;
+    goods.Create = [wares](QObject *owner) {
+        *wares = new TWareList;
+        (*wares)->setParent(owner);
+        (*wares)->LoadAll();
+        // Widths until the operator saves a layout of his own.
+        const std::pair<const char *, int> widths[] = {
+            {"Id", 4}, {"CataName", 10}, {"Code", 10}, {"Name", 18}, {"LookId", 8},
+            {"PartNo", 12}, {"Unit", 4}};
+        for (const auto &[name, chars] : widths)
+            if (TField *field = (*wares)->DataSet()->FindField(QLatin1String(name)))
+                field->DisplayWidth = chars;
+        return (*wares)->DataSet();
+    };
+    goods.FilterCategory = [wares](const RWareCata &cata) {
+        (*wares)->FilterByCategory(cata.Code);
+    };
+    goods.Take = [wares, take = std::move(take)] { take((*wares)->AsData()); };
+    return goods;
 }
 
 bool TBillPickerFrm::ModeAvailable(int mode) const

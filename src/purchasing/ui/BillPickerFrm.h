@@ -13,9 +13,11 @@ class QRadioButton;
 class QStackedWidget;
 class QToolButton;
 class TDataSet;
+class TWareList;
 class TWarecataTree;
 class TksDBGrid;
 class TksEdit;
+struct RWare;
 struct RWareCata;
 
 // One mode of a bill picker: what it lists and what a picked row gives the bill.
@@ -90,6 +92,9 @@ public:
     QPushButton *btnTake = nullptr;     // "选入"
 
 protected:
+    // The goods page every bill picker has: every goods item, filtered by the category
+    // tree; a picked row goes to take. The list is made in *wares on first use.
+    TPickerMode GoodsMode(TWareList **wares, std::function<void(const RWare &)> take);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -24,23 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-// The goods attribute behind a line's WareS alias ("WareS04" → PartNo).
-QString WareAttribute(const RWare &ware, const QString &alias)
-{
-    const QString column = WareCaptions::ColumnOf(alias);
-    const std::pair<const char *, const QString *> attributes[] = {
-        {"Code", &ware.Code}, {"Name", &ware.Name}, {"LookId", &ware.LookId},
-        {"PartNo", &ware.PartNo}, {"Brand", &ware.Brand}, {"Package", &ware.Package},
-        {"Barcode", &ware.Barcode}, {"S08", &ware.S08}, {"S09", &ware.S09},
-        {"S10", &ware.S10}, {"S11", &ware.S11}, {"Unit", &ware.Unit}};
-    for (const auto &[name, value] : attributes)
-        if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return *value;
-    return QString();
-}
-} // namespace
-
 TBuyBillFrm::TBuyBillFrm(QWidget *owner)
     : TBillFrmOf(owner,
                  {QStringLiteral("BuyBillFrm"), QStringLiteral("采购收货"), Layouts::BuyLines, true})
@@ -192,7 +175,13 @@ bool TBuyBillFrm::CheckLines(const RBuy &bill)
     TDataSet *types = m_types->DataSet();
     const bool arrival = types->Locate(QStringLiteral("Id"), bill.TypeId)
         && m_types->SignFld->AsInteger() > 0;
-    return !arrival || ConfirmNegativeQuantities(m_lines->QtyFld, bill.TypeName);
+    if (arrival && !ConfirmNegativeQuantities(m_lines->QtyFld, bill.TypeName))
+        return false;
+    // Receiving more than an order line still expects is allowed (the order execution counts
+    // it), but it is asked first: more often a slip than an agreed delivery.
+    const QStringList over = TBuyBill2::OverArrivals(bill);
+    return over.isEmpty()
+        || Confirm(over.join(u'\n') + QStringLiteral("\n是否继续保存?"));
 }
 
 bool TBuyBillFrm::CheckLineDelete(QString &text)
@@ -228,6 +217,7 @@ void TBuyBillFrm::AddLines()
     if (!m_picker) {
         m_picker = new TBuyPickerFrm(this);
         m_picker->OnWare = [this](const RWare &ware) { AddWare(ware); };
+        m_picker->OnOrder = [this](const ROrderProgress &row) { AddOrderLine(row); };
     }
     m_picker->SetSupplier(lkpClient1->SelectedId(), lkpClient1->SelectedName());
     m_picker->SetDept(lkpHouse1->SelectedId());
@@ -243,8 +233,20 @@ void TBuyBillFrm::AddWare(const RWare &ware)
     lines->Append();
     m_lines->WareIdFld->SetValue(ware.Id);
     for (int i = 0; i < 12; ++i)
-        m_lines->WareSFld[i]->SetValue(WareAttribute(ware, m_lines->WareSFld[i]->FieldName));
+        m_lines->WareSFld[i]->SetValue(
+            WareCaptions::AttributeOf(ware, m_lines->WareSFld[i]->FieldName));
     m_lines->TaxFld->SetValue(0);
+    lines->Post();
+    FocusLineCell(m_lines->QtyFld);
+}
+
+void TBuyBillFrm::AddOrderLine(const ROrderProgress &row)
+{
+    if (State() != bsNew && State() != bsModify && State() != bsBrowse)
+        return;
+    TDataSet *lines = m_lines->DataSet();
+    lines->Append();
+    m_lines->SetLine(TBuyBill2::LineFromOrder(row));
     lines->Post();
     FocusLineCell(m_lines->QtyFld);
 }

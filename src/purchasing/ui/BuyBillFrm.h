@@ -12,6 +12,7 @@ class TBuydlSet;
 class TLookupCombo;
 class TksDateTimePicker;
 class TksEdit;
+struct ROrderProgress;
 struct RWare;
 
 // The purchase arrival window "采购收货" (bill kind 1).
@@ -40,6 +41,9 @@ public:
     // The picker's goods callback: one line for the goods item, the cursor on its
     // quantity. A closed or audited bill takes nothing.
     void AddWare(const RWare &ware);
+    // The picker's order callback: one line for what the order line still expects, at the
+    // order's price after discount, linked to it.
+    void AddOrderLine(const ROrderProgress &row);
     // "生成检验": only for an audited bill.
     void MakeInspection();
 

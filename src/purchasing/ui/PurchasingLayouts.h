@@ -7,4 +7,8 @@ inline constexpr int BuyFinder = 1212;          // the arrival finder's result
 inline constexpr int BillGoodsPicker = 1101;    // the goods page of every bill picker
 inline constexpr int BuyOrderPicker = 1255;     // the arrival picker's order lines
 inline constexpr int PlanLinesPicker = 1275;    // the plan lines page of every bill picker
+inline constexpr int OrderLines = 1254;         // the order's line grid
+inline constexpr int OrderFinder = 1253;        // the order finder's result
+inline constexpr int InquiryLinesPicker = 1276; // the order picker's inquiry lines
+inline constexpr int AppLinesPicker = 1291;     // the application lines page of bill pickers
 } // namespace Layouts

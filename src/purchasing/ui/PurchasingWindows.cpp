@@ -3,6 +3,7 @@
 #include "purchasing/ui/BillWindowRegistration.h"
 #include "purchasing/ui/BuyBillFrm.h"
 #include "purchasing/ui/PurchasingLayouts.h"
+#include "purchasing/ui/buOrderBillFrm.h"
 
 #include "reports/ReportGroups.h"
 
@@ -13,4 +14,9 @@ void RegisterPurchasingWindows(Tmall &mall)
                .PickerLayouts = {Layouts::BuyOrderPicker, Layouts::PlanLinesPicker,
                                  Layouts::BillGoodsPicker},
                .ReportGroup = ReportGroups::BuyBill});
+    RegisterBillWindow<bkOrder, TbuOrderBillFrm>(
+        mall, {.FinderLayout = Layouts::OrderFinder,
+               .PickerLayouts = {Layouts::InquiryLinesPicker, Layouts::PlanLinesPicker,
+                                 Layouts::AppLinesPicker, Layouts::BillGoodsPicker},
+               .ReportGroup = ReportGroups::OrderBill});
 }

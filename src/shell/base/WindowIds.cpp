@@ -13,7 +13,6 @@ const QList<TWindowId> &WindowsNotYetBuilt()
 
 const QList<TBillKind> &BillWindowsNotYetBuilt()
 {
-    static const QList<TBillKind> kinds = {bkOrder, bkShldout, bkPlan, bkInquiry, bkApp,
-                                           bkQuality};
+    static const QList<TBillKind> kinds = {bkShldout, bkPlan, bkInquiry, bkApp, bkQuality};
     return kinds;
 }

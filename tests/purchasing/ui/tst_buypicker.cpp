@@ -55,16 +55,19 @@ private slots:
         m_fixture.reset();
     }
 
-    // Only goods can be picked until order and plan lines can be listed.
+    // Order lines and goods can be picked; plan lines once plans exist.
     void startsOnGoods()
     {
         m_frm = new TBuyBillFrm;
         TBuyPickerFrm picker(m_frm);
-        picker.SetMode(TBuyPickerFrm::pmOrders);
         QCOMPARE(picker.Mode(), int(TBuyPickerFrm::pmOther));
         QVERIFY(picker.rbOther->isChecked());
-        QVERIFY(!picker.rbOrders->isEnabled());
+        QVERIFY(picker.rbOrders->isEnabled());
         QVERIFY(!picker.rbPlans->isEnabled());
+        picker.SetMode(TBuyPickerFrm::pmPlans);
+        QCOMPARE(picker.Mode(), int(TBuyPickerFrm::pmOrders));
+        QCOMPARE(picker.CurrentGrid()->LayoutId(), 1255);
+        picker.rbOther->click();
         QCOMPARE(picker.windowTitle(), QStringLiteral("选择"));
         QCOMPARE(ShownCodes(picker), (QStringList{"W001", "W002", "W003", "W004"}));
         QCOMPARE(picker.CurrentGrid()->LayoutId(), 1101);
@@ -112,6 +115,8 @@ private slots:
         TBuyPickerFrm *picker = m_frm->Picker();
         QVERIFY(picker && picker->isVisible());
         picker->chkAutoHide->setChecked(autoHide);
+        QCOMPARE(picker->Mode(), int(TBuyPickerFrm::pmOrders));
+        picker->rbOther->click();
         QVERIFY(picker->WareList()->DataSet()->Locate(QStringLiteral("Id"), 3));
         QTest::keyClick(picker->CurrentGrid(), Qt::Key_Return);
         QCOMPARE(m_frm->Lines()->DataSet()->RecordCount(), 1);

@@ -1,332 +1,101 @@
 #include "purchasing/ui/UiFixture.h"
 #include "purchasing/ui/UiTestObjects.h"
 
-#include "config/PickList.h"
+#include "config/Settings.h"
 #include "data/Messages.h"
 #include "data/RecordSet.h"
-#include "data/Utils.h"
 #include "grids/ui/BillGrid.h"
-#include "grids/ui/ksDateTimePicker.h"
-#include "grids/ui/ksEdit.h"
 #include "masterdata/ui/Lookups.h"
-#include "masterdata/ui/MasterDecl.h"
 #include "masterdata/ui/ViewList.h"
-#include "purchasing/BillStore.h"
-#include "purchasing/ui/BillFrmOf.h"
-#include "purchasing/ui/BillPickerFrm.h"
+#include "masterdata/SupplierSet.h"
+#include "purchasing/BuyBill2.h"
+#include "purchasing/BuyBillPrint.h"
+#include "purchasing/BuydlSet.h"
+#include "purchasing/OrderBill2.h"
+#include "purchasing/OrderProgress.h"
+#include "purchasing/OrderSet.h"
+#include "purchasing/OrderdlSet.h"
+#include "purchasing/ui/BuyBillFrm.h"
+#include "purchasing/ui/BuyPickerFrm.h"
+#include "purchasing/ui/PurchasingWindows.h"
+#include "purchasing/ui/buOrderBillFrm.h"
+#include "purchasing/ui/buOrderFinderFrm.h"
+#include "purchasing/ui/buOrderPickerFrm.h"
+#include "reports/Rep.h"
+#include "reports/ReportGroups.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportRenderer.h"
+#include "reports/RepSet.h"
+#include "reports/StandardTemplates.h"
+#include "shell/base/Mall.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateTimeEdit>
+#include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
-// The purchase order's window as its kind will declare it on the skeleton: its records and
-// columns on the bill store, its header, its line set, the kind's differences (no audit
-// failure text, an editable 付款方式) and a one-mode goods picker with 选入. It shows that
-// a new kind needs no window code beyond its declaration.
+// The order window as an operator uses it: an order of three lines entered, audited and
+// printed, an arrival made from it and received in part, the rest received through the
+// arrival picker's order lines, over-receipt asked, a line closed, the delete refused.
+// With OPENBUY_SHOTS set to a folder, the windows are saved there as pictures.
 namespace {
-struct ROrderdl
+void Shoot(QWidget *widget, const char *name)
 {
-    int dlId = 0;
-    int MastId = 0;
-    int WareId = 0;
-    QString WareS01;
-    QString WareS02;
-    QVariant Qty;
-    QVariant Price;
-    QVariant Discount;
-    QVariant Fund;
-    QString dlNote;
-};
+    const QString folder = qEnvironmentVariable("OPENBUY_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget->grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
+}
 
-struct ROrder
+// The arrival window the launcher opened last, from the order window's 生成到货.
+TBuyBillFrm *OpenedArrival()
 {
-    int Id = 0;
-    QString Code;
-    QString OldCode;
-    int SupplierId = 0;
-    int BuymanId = 0;
-    QVariant BizDate;
-    int DeptId = 0;
-    int TaxRate = 0;
-    QVariant TimeLimit;
-    int TypeId = 0;
-    QVariant TotalFund;
-    QString Paymethod;
-    QString Billman;
-    QVariant BillTime;
-    QString Checkman;
-    QVariant CheckTime;
-    QString Note;
-    int RowVer = 0;
-    QList<ROrderdl> Lines;
-};
+    return qobject_cast<TBuyBillFrm *>(TheMall().LastOpened());
+}
 
-class TOrderBill2 : public TBillStore<TOrderBill2, ROrder, ROrderdl>
+// The picker's current row on the goods item, taken with Enter.
+void TakeWare(TbuOrderBillFrm &frm, int wareId)
 {
-public:
-    static const TRecordDecl<ROrderdl> &LineDecl()
-    {
-        static const TRecordDecl<ROrderdl> lines(
-            QStringLiteral("buorderfrmdl"), QStringLiteral("dlId"), &ROrderdl::dlId,
-            [](auto &d) {
-                d.Plain("MastId", &ROrderdl::MastId)
-                    .Link("WareId", &ROrderdl::WareId)
-                    .Text("WareS01", &ROrderdl::WareS01).Joined()
-                    .Text("WareS02", &ROrderdl::WareS02).Joined()
-                    .Number("Qty", &ROrderdl::Qty)
-                    .Number("Price", &ROrderdl::Price)
-                    .Number("Discount", &ROrderdl::Discount)
-                    .Amount("Fund", &ROrderdl::Fund)
-                    .Text("dlNote", &ROrderdl::dlNote);
-            });
-        return lines;
-    }
-    static const TBillDecl<ROrder, ROrderdl> &Decl()
-    {
-        static const TRecordDecl<ROrder> header(
-            QStringLiteral("buorderfrm"), QStringLiteral("Id"), &ROrder::Id, [](auto &d) {
-                d.Text("Code", &ROrder::Code)
-                    .Text("OldCode", &ROrder::OldCode)
-                    .Link("SupplierId", &ROrder::SupplierId)
-                    .Link("BuymanId", &ROrder::BuymanId)
-                    .Date("BizDate", &ROrder::BizDate)
-                    .Link("DeptId", &ROrder::DeptId)
-                    .Plain("TaxRate", &ROrder::TaxRate)
-                    .Date("TimeLimit", &ROrder::TimeLimit)
-                    .Link("TypeId", &ROrder::TypeId)
-                    .Number("TotalFund", &ROrder::TotalFund)
-                    .Text("Paymethod", &ROrder::Paymethod)
-                    .Text("Billman", &ROrder::Billman).OnInsert()
-                    .Date("BillTime", &ROrder::BillTime)
-                    .Text("Checkman", &ROrder::Checkman).ReadOnly()
-                    .Date("CheckTime", &ROrder::CheckTime).ReadOnly()
-                    .Text("Note", &ROrder::Note);
-            });
-        static const TBillDecl<ROrder, ROrderdl> decl{
-            bkOrder, header, &LineDecl(), &ROrder::Lines,
-            QStringLiteral("select * from buorderfrm where Id=:Id"),
-            QStringLiteral("select d.*, w.Code as WareS01, w.Name as WareS02 from buorderfrmdl d "
-                           "inner join ware w on w.Id=d.WareId where d.MastId=:MastId "
-                           "order by d.dlId"),
-            TUpdateAuthor::Operator, nullptr, nullptr, nullptr};
-        return decl;
-    }
-    static ROrder NewBill()
-    {
-        ROrder order;
-        order.BizDate = QDateTime(TheDatabase().ServerNow().date(), QTime(0, 0));
-        order.TypeId = 1;
-        order.Billman = TheOperator().LoginId;
-        return order;
-    }
-    static ROrder Copy(const ROrder &order)
-    {
-        ROrder copy = order;
-        copy.Id = 0;
-        copy.Code.clear();
-        copy.CheckTime = QVariant();
-        copy.Checkman.clear();
-        for (ROrderdl &l : copy.Lines)
-            l.dlId = 0;
-        return copy;
-    }
-};
+    TbuOrderPickerFrm *picker = frm.Picker();
+    QVERIFY(picker->WareList()->DataSet()->Locate(QStringLiteral("Id"), wareId));
+    QTest::keyClick(picker->CurrentGrid(), Qt::Key_Return);
+}
 
-// The line set: the line columns as fields, read and written through the declaration.
-class TOrderdlSet : public TKsClientDataSet
+void SetLine(TOrderdlSet *lines, int row, double qty, double price)
 {
-public:
-    TOrderdlSet()
-    {
-        for (const TColumnDecl &c : TOrderBill2::LineDecl().Columns())
-            AddFieldDef(c.Type, c.Name, 50, c.Name != QLatin1String("dlId")
-                            && c.Name != QLatin1String("MastId") && c.Name != QLatin1String("WareId"),
-                        c.Name);
-        CreateDataSet();
-        m_data->BeforePost = [this](TDataSet &) {
-            const double fund = Field("Qty")->AsFloat() * Field("Price")->AsFloat();
-            Field("Fund")->SetValue(fund == 0 ? QVariant() : QVariant(RoundTo(fund, 2)));
-        };
-    }
-    TField *Field(const char *name) const { return m_data->FieldByName(QLatin1String(name)); }
-    QList<ROrderdl> AsDatas() const
-    {
-        const TRecordDecl<ROrderdl>::TReader reader(TOrderBill2::LineDecl(), m_data);
-        QList<ROrderdl> lines;
-        m_data->CheckBrowseMode();
-        for (m_data->First(); !m_data->Eof(); m_data->Next())
-            lines << reader.Record();
-        return lines;
-    }
-    void SetAsDatas(const QList<ROrderdl> &lines)
-    {
-        const TRecordDecl<ROrderdl>::TReader reader(TOrderBill2::LineDecl(), m_data);
-        m_data->EmptyDataSet();
-        for (const ROrderdl &l : lines) {
-            m_data->Append();
-            reader.Write(l);
-            m_data->Post();
-        }
-        m_data->First();
-    }
-};
+    lines->DataSet()->SetRecNo(row);
+    lines->DataSet()->Edit();
+    lines->QtyFld->SetValue(qty);
+    lines->PriceFld->SetValue(price);
+    lines->DataSet()->Post();
+}
 
-class TOrderBillFrm : public TBillFrmOf<TOrderBill2, ROrder>
+// An audited order of the fixture's supplier 1 with lines of goods 1, 2, 3 (10, 20, 30).
+ROrder AuditedOrder()
 {
-public:
-    TOrderBillFrm() : TBillFrmOf(nullptr, Kind())
-    {
-        m_lines.setParent(this);
-        edtBizDate = new TksDateTimePicker(this);
-        lkpType = new TLookupCombo(MasterDecl<TbuOrderTypeSet>(), this);
-        lkpType->Fill();
-        edtOldCode = new TksEdit(this);
-        lkpHouse = new TLookupCombo(MasterDecl<TDeptSet>(), this);
-        lkpHouse->Fill();
-        lkpClient = new TLookupCombo(MasterDecl<TSupplierSet>(), this);
-        lkpClient->Fill();
-        edtTaxRate = new TksEdit(this);
-        cmbPaymethod = new TLookupCombo(this);
-        cmbPaymethod->FillPickList(plPayModes);
-        lkpBuyman = new TLookupCombo(MasterDecl<TEmployeeSet>(), this);
-        lkpBuyman->Fill();
-        edtNote = new TksEdit(this);
-        edtTimeLimit = new TksDateTimePicker(this, true);
-        AddHeaderField(0, 0, QStringLiteral("日期"), edtBizDate);
-        QLabel *type = AddHeaderField(0, 1, QStringLiteral("类别"), lkpType,
-                                      [this] { lkpType->Pick(); });
-        AddHeaderField(0, 2, QStringLiteral("单  号"), edtOldCode);
-        QLabel *house = AddHeaderField(1, 0, QStringLiteral("部门"), lkpHouse);
-        QLabel *client = AddHeaderField(1, 1, QStringLiteral("供货商"), lkpClient,
-                                        [this] { lkpClient->Pick(); });
-        AddHeaderField(1, 2, QStringLiteral("含税(%)"), edtTaxRate);
-        AddHeaderField(2, 0, QStringLiteral("付款方式"), cmbPaymethod);
-        QLabel *buyman = AddHeaderField(2, 1, QStringLiteral("经手人"), lkpBuyman,
-                                        [this] { lkpBuyman->Pick(); });
-        AddHeaderField(2, 2, QStringLiteral("交货期"), edtTimeLimit);
-        AddHeaderField(3, 0, QStringLiteral("备注"), edtNote, {}, 3);
-        const std::pair<QLabel *, TLookupCombo *> required[] = {
-            {type, lkpType}, {client, lkpClient}, {house, lkpHouse}, {buyman, lkpBuyman}};
-        for (const auto &[label, combo] : required)
-            AddRequired(label, combo, [combo = combo] { return combo->SelectedId() > 0; });
-        SetLineSet(m_lines.DataSet());
-        ShowClosed();
+    ROrder order = TOrderBill2::NewBill();
+    order.SupplierId = 1;
+    order.DeptId = 1;
+    order.BuymanId = 1;
+    for (int ware = 1; ware <= 3; ++ware) {
+        ROrderdl l;
+        l.WareId = ware;
+        l.Qty = ware * 10;
+        l.Price = 2;
+        l.Discount = 1;
+        order.Lines << l;
     }
-
-    TksDateTimePicker *edtBizDate;
-    TLookupCombo *lkpType;
-    TksEdit *edtOldCode;
-    TLookupCombo *lkpHouse;
-    TLookupCombo *lkpClient;
-    TksEdit *edtTaxRate;
-    TLookupCombo *cmbPaymethod;
-    TLookupCombo *lkpBuyman;
-    TksEdit *edtNote;
-    TksDateTimePicker *edtTimeLimit;
-    TBillPickerFrm *Picker = nullptr;
-    TOrderdlSet m_lines;
-
-protected:
-    static TBillKindDecl Kind()
-    {
-        TBillKindDecl decl{QStringLiteral("buOrderBillFrm"), QStringLiteral("采购订单"), 1254};
-        decl.AuditFailure.clear();          // orders refuse a lost audit silently
-        return decl;
-    }
-    void Display(const ROrder &o) override
-    {
-        ShowCode(o.Code);
-        edtBizDate->SetAsDate(o.BizDate.isNull() ? QVariant() : QVariant(o.BizDate.toDate()));
-        lkpType->SelectId(o.TypeId);
-        edtOldCode->setText(o.OldCode);
-        lkpHouse->SelectId(o.DeptId);
-        lkpClient->SelectId(o.SupplierId);
-        edtTaxRate->setText(QString::number(o.TaxRate));
-        cmbPaymethod->setEditText(o.Paymethod);
-        lkpBuyman->SelectId(o.BuymanId);
-        edtNote->setText(o.Note);
-        edtTimeLimit->SetAsDate(o.TimeLimit.isNull() ? QVariant()
-                                                     : QVariant(o.TimeLimit.toDate()));
-        ShowStatus(o.Billman, o.BillTime, o.Checkman, o.CheckTime);
-        m_lines.SetAsDatas(o.Lines);
-    }
-    void Collect(ROrder &o) override
-    {
-        const QVariant date = edtBizDate->AsDate();
-        o.BizDate = date.isNull() ? QVariant() : QVariant(QDateTime(date.toDate(), QTime()));
-        o.TypeId = lkpType->SelectedId();
-        o.OldCode = edtOldCode->text();
-        o.DeptId = lkpHouse->SelectedId();
-        o.SupplierId = lkpClient->SelectedId();
-        o.TaxRate = edtTaxRate->text().toInt();
-        o.Paymethod = cmbPaymethod->currentText();
-        o.BuymanId = lkpBuyman->SelectedId();
-        o.Note = edtNote->text();
-        const QVariant limit = edtTimeLimit->AsDate();
-        o.TimeLimit = limit.isNull() ? QVariant() : QVariant(QDateTime(limit.toDate(), QTime()));
-        o.Lines = m_lines.AsDatas();
-        double total = 0;
-        for (const ROrderdl &l : o.Lines)
-            total += l.Fund.toDouble();
-        o.TotalFund = total;
-    }
-    bool CheckLines(const ROrder &) override { return CheckLineQuantities(m_lines.Field("Qty")); }
-    void PrintCurrent() override {}
-    bool RunFinder() override { return false; }
-    TDataSet *FinderList() const override { return nullptr; }
-    void AddLines() override
-    {
-        if (lkpClient->SelectedId() <= 0) {
-            ShowInfo(QStringLiteral("请先选择供货商."));
-            lkpClient->setFocus();
-            return;
-        }
-        if (lkpHouse->SelectedId() <= 0) {
-            ShowInfo(QStringLiteral("请先选择部门."));
-            lkpHouse->setFocus();
-            return;
-        }
-        if (!Picker)
-            Picker = MakePicker();
-        Picker->SetSupplier(lkpClient->SelectedId(), lkpClient->SelectedName());
-        Picker->SetMode(0);
-        Picker->ShowBeside(this);
-    }
-
-private:
-    TBillPickerFrm *MakePicker()
-    {
-        auto *picker = new TBillPickerFrm(this, {QStringLiteral("buOrderPickerFrm"),
-                                                 QStringLiteral("选择"), true, true});
-        auto *wares = new TWareList;
-        TPickerMode goods;
-        goods.Layout = 1101;
-        goods.Create = [wares](QObject *owner) {
-            wares->setParent(owner);
-            wares->LoadAll();
-            return wares->DataSet();
-        };
-        goods.FilterCategory = [wares](const RWareCata &c) { wares->FilterByCategory(c.Code); };
-        goods.Take = [this, wares] {
-            const RWare ware = wares->AsData();
-            if (State() == bsAudited || State() == bsClosed)
-                return;
-            m_lines.DataSet()->Append();
-            m_lines.Field("WareId")->SetValue(ware.Id);
-            m_lines.Field("WareS01")->SetValue(ware.Code);
-            m_lines.Field("WareS02")->SetValue(ware.Name);
-            m_lines.Field("Discount")->SetValue(1);
-            m_lines.DataSet()->Post();
-            FocusLineCell(m_lines.Field("Qty"));
-        };
-        picker->AddMode(std::move(goods));
-        return picker;
-    }
-};
+    if (!TOrderBill2::Save(order) || !TOrderBill2::Check(order))
+        qFatal("order not saved");
+    return order;
+}
 } // namespace
 
 class TstOrderWindow : public QObject
@@ -334,16 +103,36 @@ class TstOrderWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_fixture = std::make_unique<TUiFixture>(); }
-    void cleanup() { m_fixture.reset(); }
+    void initTestCase()
+    {
+        // A new database carries the standard print templates, as the program's do.
+        RegisterStandardTemplates();
+        // 生成到货 opens the arrival through the launcher, as in the program.
+        if (!TheMall().HasBill(bkBuy))
+            RegisterPurchasingWindows(TheMall());
+    }
+    void init()
+    {
+        m_fixture = std::make_unique<TUiFixture>();
+        // The goods labels and decimal places, as the program's start-up loads them.
+        LoadCommonSettings();
+    }
+    void cleanup()
+    {
+        delete m_arrival;
+        delete m_frm;
+        m_fixture.reset();
+    }
 
-    void orderOnTheSkeleton()
+    void enterAuditPrintAndReceive()
     {
         TScriptedMessageScope messages;
-        TOrderBillFrm frm;
+        m_frm = new TbuOrderBillFrm;
+        TbuOrderBillFrm &frm = *m_frm;
         frm.show();
         QCOMPARE(frm.windowTitle(), QStringLiteral("采购订单 - 关闭"));
         frm.NewAction1->trigger();
+        QCOMPARE(frm.lkpType->SelectedName(), QStringLiteral("常规订单"));
         frm.btnAddLine->click();
         QCOMPARE(messages->LastText(), QStringLiteral("\r\n请先选择供货商.\t"));
         frm.lkpClient->SelectId(1);
@@ -352,51 +141,212 @@ private slots:
         frm.lkpHouse->SelectId(1);
         frm.btnAddLine->click();
 
-        // One mode: no mode buttons, no 自动隐藏; 选入 takes the row and hides the picker.
-        QVERIFY(frm.Picker && frm.Picker->isVisible());
-        QVERIFY(!frm.Picker->ModeButton(0));
-        QVERIFY(!frm.Picker->chkAutoHide);
-        QVERIFY(frm.Picker->CurrentGrid()->DataSet()->Locate(QStringLiteral("Id"), 3));
-        frm.Picker->btnTake->click();
-        QVERIFY(!frm.Picker->isVisible());
-        QCOMPARE(frm.m_lines.DataSet()->RecordCount(), 1);
-        frm.m_lines.DataSet()->Edit();
-        frm.m_lines.Field("Qty")->SetValue(5);
-        frm.m_lines.Field("Price")->SetValue(2.5);
-        frm.m_lines.DataSet()->Post();
+        // Four modes; only goods until inquiries, plans and applications exist.
+        TbuOrderPickerFrm *picker = frm.Picker();
+        QVERIFY(picker && picker->isVisible());
+        QCOMPARE(picker->Mode(), int(TbuOrderPickerFrm::pmOther));
+        for (QRadioButton *mode : {picker->rbInquiries, picker->rbPlans, picker->rbApps})
+            QVERIFY(!mode->isEnabled());
+        QCOMPARE(picker->rbOther->text(), QStringLiteral("其他订货"));
+        picker->chkAutoHide->setChecked(false);
+        for (int ware : {1, 2, 3})
+            TakeWare(frm, ware);
+        picker->hide();
+        TOrderdlSet *lines = frm.Lines();
+        QCOMPARE(lines->DataSet()->RecordCount(), 3);
+        QCOMPARE(lines->WareSFld[1]->AsString(), QStringLiteral("扳手"));
+        QCOMPARE(lines->DiscountFld->AsFloat(), 1.0);
+        SetLine(lines, 1, 10, 2.5);
+        SetLine(lines, 2, 20, 1.2);
+        SetLine(lines, 3, 4, 30);
+        lines->DataSet()->Edit();
+        lines->DiscountFld->SetValue(0.9);
+        lines->DataSet()->Post();
 
         frm.SaveAction1->trigger();
         QCOMPARE(messages->LastText(), QStringLiteral("\r\n必须填写以下项目: 经手人\t"));
         frm.lkpBuyman->SelectId(1);
-        QTest::keyClicks(frm.cmbPaymethod->lineEdit(), QStringLiteral("COD"));
+        QTest::keyClicks(frm.cmbPaymethod->lineEdit(), QStringLiteral("TT60"));
         QVERIFY(frm.SaveAction1Execute());
         QCOMPARE(frm.State(), int(bsBrowse));
+        Shoot(&frm, "order-window");
         ROrder stored;
         QVERIFY(TOrderBill2::Load(frm.Current().Id, stored));
-        QCOMPARE(stored.Paymethod, QStringLiteral("COD"));
-        QVERIFY(stored.Code.startsWith(QStringLiteral("OD")));
-        QCOMPARE(stored.Lines.size(), 1);
-        QCOMPARE(stored.Lines[0].WareS02, QStringLiteral("扳手"));
-        QCOMPARE(stored.Lines[0].Fund.toDouble(), 12.5);
+        QCOMPARE(stored.Paymethod, QStringLiteral("TT60"));
+        QCOMPARE(stored.TotalFund.toDouble(), 169.0);     // 25 + 24 + 120, discount aside
 
-        // Audited meanwhile elsewhere: an order says nothing and stays as it was.
-        TheDatabase().ExecSQL("update buorderfrm set Checkman='wang', "
-                              "CheckTime='2026-03-04 08:09:10'");
-        const int before = messages->Messages.size();
+        // Not audited yet: no arrival.
+        frm.btnArrival->click();
+        QCOMPARE(messages->LastText(), QStringLiteral("\r\n订单必须审核后才能生成收货单\t"));
         frm.CheckAction1->trigger();
-        QCOMPARE(messages->Messages.size(), before);
-        QCOMPARE(frm.State(), int(bsBrowse));
-
-        // 关闭 clears the order's date (BizDate), a reload shows what was typed.
-        frm.ShowClosed();
-        QVERIFY(frm.Current().BizDate.isNull());
-        QVERIFY(frm.OpenBill(stored.Id));
-        QCOMPARE(frm.cmbPaymethod->currentText(), QStringLiteral("COD"));
         QCOMPARE(frm.State(), int(bsAudited));
+
+        // Printed through the order's group with the standard template.
+        TRepSet templates;
+        templates.Open(ReportGroups::OrderBill);
+        QVERIFY(!templates.DataSet()->IsEmpty());
+        TProjRep rep;
+        RSupplier supplier;
+        QVERIFY(TSupplierSet::GetById(1, supplier));
+        AddOrderBillReportData(rep, frm.Current(), supplier, *lines);
+        rep.LoadTemplate(templates.IdFld->AsInteger());
+        auto layout = rep.CreateLayout();
+        QTemporaryDir dir;
+        const QString pdf = qEnvironmentVariable("OPENBUY_SHOTS").isEmpty()
+            ? dir.filePath(QStringLiteral("order.pdf"))
+            : QDir(qEnvironmentVariable("OPENBUY_SHOTS")).filePath(QStringLiteral("order.pdf"));
+        QString error;
+        QVERIFY2(ExportPdf(*layout, pdf, &error), qPrintable(error));
+        QCOMPARE(layout->PageCount(), 1);
+
+        // 生成到货: what is due, received in part.
+        frm.btnArrival->click();
+        m_arrival = OpenedArrival();
+        QVERIFY(m_arrival);
+        QCOMPARE(m_arrival->State(), int(bsNew));
+        TBuydlSet *arrived = m_arrival->Lines();
+        QCOMPARE(arrived->DataSet()->RecordCount(), 3);
+        QCOMPARE(arrived->OrderCodeFld->AsString(), stored.Code);
+        arrived->DataSet()->Last();
+        QCOMPARE(arrived->PriceFld->AsFloat(), 27.0);        // 30 after the discount of 0.9
+        arrived->DataSet()->Edit();
+        arrived->QtyFld->SetValue(1);
+        arrived->DataSet()->Post();
+        QVERIFY(m_arrival->SaveAction1Execute());
+        delete m_arrival;
+
+        // The arrival picker lists what is still due on the order and receives it.
+        m_arrival = new TBuyBillFrm;
+        m_arrival->show();
+        m_arrival->NewAction1->trigger();
+        m_arrival->lkpClient1->SelectId(1);
+        m_arrival->lkpHouse1->SelectId(1);
+        m_arrival->lkpBuyman1->SelectId(1);
+        m_arrival->btnAddLine->click();
+        TBuyPickerFrm *orders = m_arrival->Picker();
+        QVERIFY(orders->isVisible());
+        QCOMPARE(orders->Mode(), int(TBuyPickerFrm::pmOrders));
+        QCOMPARE(orders->edtSupplier->text(), QStringLiteral("东方五金"));
+        QCOMPARE(orders->cmbState->currentText(), QStringLiteral("未完成"));
+        QCOMPARE(orders->Orders()->DataSet()->RecordCount(), 1);
+        QCOMPARE(orders->Orders()->ResidualQtyFld->AsFloat(), 3.0);
+        Shoot(orders, "arrival-picker-orders");
+        orders->chkAutoHide->setChecked(true);
+        QTest::keyClick(orders->CurrentGrid(), Qt::Key_Return);
+        QVERIFY(!orders->isVisible());
+        QCOMPARE(m_arrival->Lines()->QtyFld->AsFloat(), 3.0);
+        QCOMPARE(m_arrival->Lines()->OrdlIdFld->AsInteger(), stored.Lines[2].dlId);
+
+        // Receiving more than is due asks first; no keeps the bill unsaved.
+        m_arrival->Lines()->DataSet()->Edit();
+        m_arrival->Lines()->QtyFld->SetValue(5);
+        m_arrival->Lines()->DataSet()->Post();
+        messages->Answers = {false};
+        QVERIFY(!m_arrival->SaveAction1Execute());
+        QCOMPARE(messages->LastText(), QStringLiteral("\r订单 %1 第 3 行未到数量为 3, 本次收货 5, "
+                                                      "超出订单。\n是否继续保存?")
+                                           .arg(stored.Code));
+        QCOMPARE(TUiFixture::Count(QStringLiteral("select count(*) from buy")), 1);
+        messages->Answers = {true};
+        QVERIFY(m_arrival->SaveAction1Execute());
+        QCOMPARE(TUiFixture::Count(QStringLiteral("select count(*) from buy")), 2);
+
+        // Nothing is due any more; the order cannot go while arrivals name it.
+        orders->btnRefresh->click();
+        QCOMPARE(orders->Orders()->DataSet()->RecordCount(), 0);
+        frm.btnArrival->click();
+        QCOMPARE(messages->LastText(),
+                 QStringLiteral("\r\n订单%1的明细都已到齐或中止, 没有待收货的数量.\t")
+                     .arg(stored.Code));
+        frm.CheckAction1->trigger();                    // 反审, then 删除
+        QCOMPARE(frm.State(), int(bsBrowse));
+        frm.DeleteAction1->trigger();
+        QVERIFY(messages->LastText().contains(
+            QStringLiteral("已经引用本订单明细,不允许删除,除非先删除相应的收货单记录.")));
+        QCOMPARE(TUiFixture::Count(QStringLiteral("select count(*) from buorderfrm")), 1);
+    }
+
+    // Closing a line (中止) takes it off the picker's open lines; 刷新 shows that.
+    void closedLineLeavesThePicker()
+    {
+        TScriptedMessageScope messages;
+        const ROrder order = AuditedOrder();
+        m_arrival = new TBuyBillFrm;
+        m_arrival->show();
+        m_arrival->NewAction1->trigger();
+        m_arrival->lkpClient1->SelectId(1);
+        m_arrival->lkpHouse1->SelectId(1);
+        m_arrival->btnAddLine->click();
+        TBuyPickerFrm *picker = m_arrival->Picker();
+        QCOMPARE(picker->Orders()->DataSet()->RecordCount(), 3);
+        TOrderProgress report;
+        report.Query();
+        QVERIFY(report.DataSet()->Locate(QStringLiteral("OrderdlId"), order.Lines[1].dlId));
+        QVERIFY(report.ToggleClose());
+        picker->btnRefresh->click();
+        QCOMPARE(picker->Orders()->DataSet()->RecordCount(), 2);
+        // Another supplier chosen: the list follows when the picker is opened again.
+        m_arrival->lkpClient1->SelectId(2);
+        m_arrival->btnAddLine->click();
+        QCOMPARE(picker->edtSupplier->text(), QStringLiteral("南方电子"));
+        QCOMPARE(picker->Orders()->DataSet()->RecordCount(), 0);
+    }
+
+    // A line that an arrival names stays on the order.
+    void receivedLineIsNotRemoved()
+    {
+        TScriptedMessageScope messages;
+        const ROrder order = AuditedOrder();
+        RBuy bill = TBuyBill2::FromOrder(order);
+        QVERIFY(TBuyBill2::Save(bill));
+        ROrder open = order;
+        QVERIFY(TOrderBill2::Check(open));                  // 反审
+        m_frm = new TbuOrderBillFrm;
+        m_frm->show();
+        QVERIFY(m_frm->OpenBill(order.Id));
+        m_frm->Lines()->DataSet()->First();
+        m_frm->btnDeleteLine->click();
+        QCOMPARE(messages->LastText(),
+                 QStringLiteral("\r\n收货单%1已引用此订单记录,不能删除; "
+                                "除非先删除收货单上的记录\r\n\t")
+                     .arg(bill.Code));
+        QCOMPARE(m_frm->Lines()->DataSet()->RecordCount(), 3);
+    }
+
+    // The finder lists orders with their sums and marks those fully received or closed.
+    void finderMarksCompletedOrders()
+    {
+        TScriptedMessageScope messages;
+        const ROrder done = AuditedOrder();
+        const ROrder open = AuditedOrder();
+        RBuy bill = TBuyBill2::FromOrder(done);
+        QVERIFY(TBuyBill2::Save(bill));
+        m_frm = new TbuOrderBillFrm;
+        m_frm->show();
+        QTimer::singleShot(0, this, [this, open] {
+            TbuOrderFinderFrm *finder = m_frm->Finder();
+            QVERIFY(finder);
+            finder->btnQuery->click();
+            TDataSet *found = m_frm->FinderOrders()->DataSet();
+            QCOMPARE(found->RecordCount(), 2);
+            QCOMPARE(m_frm->FinderOrders()->ComFlagFld->AsString(), QStringLiteral("√"));
+            found->Last();
+            QVERIFY(m_frm->FinderOrders()->ComFlagFld->AsString().isEmpty());
+            QCOMPARE(m_frm->FinderOrders()->IdFld->AsInteger(), open.Id);
+            Shoot(finder, "order-finder");
+            finder->btnOpen->click();
+        });
+        m_frm->FindAction1->trigger();
+        QCOMPARE(m_frm->Current().Id, open.Id);
+        QCOMPARE(m_frm->State(), int(bsAudited));
+        m_frm->PriorAction1->trigger();
+        QCOMPARE(m_frm->Current().Id, done.Id);
     }
 
 private:
     std::unique_ptr<TUiFixture> m_fixture;
+    QPointer<TbuOrderBillFrm> m_frm;
+    QPointer<TBuyBillFrm> m_arrival;
 };
 
 QObject *NewOrderWindowTest()
