@@ -183,70 +183,45 @@ int PrintArrival(const TPrintOptions &p)
     return WritePdf(rep, id, p.Pdf);
 }
 
-// A payment with its supplier and its lines, as the payment window holds it.
-// The order with its supplier and its lines in a line set, as the order window holds it.
-int PrintOrder(const TPrintOptions &p)
+// A bill with its supplier and its lines in a line set, as its window holds it.
+template<class TBill, class RBill, class TLines, class TAddData>
+int PrintBillOf(const TPrintOptions &p, const QString &kindName, TAddData addData)
 {
-    ROrder order;
-    if (!TOrderBill2::Load(p.Id, order)) {
-        Err() << QStringLiteral("没有找到 Id 为 %1 的采购订单").arg(p.Id) << Qt::endl;
+    RBill bill;
+    if (!TBill::Load(p.Id, bill)) {
+        Err() << QStringLiteral("没有找到 Id 为 %1 的%2").arg(p.Id).arg(kindName) << Qt::endl;
         return 1;
     }
     const int id = FindTemplateOrSay(p);
     if (id == 0)
         return 1;
     RSupplier supplier;
-    TSupplierSet::GetById(order.SupplierId, supplier);
-    TOrderdlSet lines;
-    lines.SetAsDatas(order.Lines);
+    TSupplierSet::GetById(bill.SupplierId, supplier);
+    TLines lines;
+    lines.SetAsDatas(bill.Lines);
     TProjRep rep;
-    AddOrderBillReportData(rep, order, supplier, lines);
+    addData(rep, bill, supplier, lines);
     for (const auto &v : std::as_const(p.Vars))
         rep.AddVar(v.first, v.second);
     return WritePdf(rep, id, p.Pdf);
+}
+
+int PrintOrder(const TPrintOptions &p)
+{
+    return PrintBillOf<TOrderBill2, ROrder, TOrderdlSet>(p, QStringLiteral("采购订单"),
+                                                         AddOrderBillReportData);
 }
 
 int PrintPayment(const TPrintOptions &p)
 {
-    RPayment bill;
-    if (!TPaymentSet::Load(p.Id, bill)) {
-        Err() << QStringLiteral("没有找到 Id 为 %1 的付款单").arg(p.Id) << Qt::endl;
-        return 1;
-    }
-    const int id = FindTemplateOrSay(p);
-    if (id == 0)
-        return 1;
-    RSupplier supplier;
-    TSupplierSet::GetById(bill.SupplierId, supplier);
-    TPaymentdlSet lines;
-    lines.SetAsDatas(bill.Lines);
-    TProjRep rep;
-    AddPaymentReportData(rep, bill, supplier, lines);
-    for (const auto &v : std::as_const(p.Vars))
-        rep.AddVar(v.first, v.second);
-    return WritePdf(rep, id, p.Pdf);
+    return PrintBillOf<TPaymentSet, RPayment, TPaymentdlSet>(p, QStringLiteral("付款单"),
+                                                             AddPaymentReportData);
 }
 
-// An invoice with its supplier and its lines, as the invoice window holds it.
 int PrintInvoice(const TPrintOptions &p)
 {
-    RInv bill;
-    if (!TbuInvBill2::Load(p.Id, bill)) {
-        Err() << QStringLiteral("没有找到 Id 为 %1 的采购发票").arg(p.Id) << Qt::endl;
-        return 1;
-    }
-    const int id = FindTemplateOrSay(p);
-    if (id == 0)
-        return 1;
-    RSupplier supplier;
-    TSupplierSet::GetById(bill.SupplierId, supplier);
-    TbuInvdlSet lines;
-    lines.SetAsDatas(bill.Lines);
-    TProjRep rep;
-    AddInvoiceReportData(rep, bill, supplier, lines);
-    for (const auto &v : std::as_const(p.Vars))
-        rep.AddVar(v.first, v.second);
-    return WritePdf(rep, id, p.Pdf);
+    return PrintBillOf<TbuInvBill2, RInv, TbuInvdlSet>(p, QStringLiteral("采购发票"),
+                                                       AddInvoiceReportData);
 }
 } // namespace
 
