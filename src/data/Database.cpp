@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/Binding.h"
 #include "data/Dialect.h"
 #include "data/FileUseLock.h"
 #include "data/Messages.h"
@@ -37,14 +38,6 @@ struct TDatabase::TCache
 
 namespace {
 std::atomic<int> s_connectionCounter{0};
-
-QString ProviderMessage(const QSqlError &error)
-{
-    const QString db = error.databaseText().trimmed();
-    const QString text = db.isEmpty() ? error.text().trimmed() : db;
-    // A failure must never reach the operator as an empty box.
-    return text.isEmpty() ? QStringLiteral("数据库没有说明失败的原因") : text;
-}
 
 // A transaction that is about to start has done nothing yet: after a lost connection it may
 // simply start again on the new one.
@@ -210,34 +203,10 @@ TDatabase::TPrepared *TDatabase::Prepare(const QString &sql, QSqlError *failure)
 void TDatabase::Bind(TPrepared &prepared, const QString &sql, const TDBParameters &params,
                      const TxDBParameters &blobParams)
 {
-    const QStringList &names = prepared.Statement.Params;
-    auto contains = [&](const QString &name) {
-        return names.contains(name, Qt::CaseInsensitive);
-    };
-    // A parameter the statement does not name is the caller's error, found before running.
-    for (const TDBParameter &p : params)
-        if (!contains(p.Name))
-            throw EDatabaseError(QStringLiteral("参数 '%1' 在语句中不存在\r\n%2").arg(p.Name, sql));
-    for (const TxDBParameter &p : blobParams)
-        if (!contains(p.Name))
-            throw EDatabaseError(QStringLiteral("参数 '%1' 在语句中不存在\r\n%2").arg(p.Name, sql));
-    for (int i = 0; i < names.size(); ++i) {
-        const QString &name = names[i];
-        const QVariant *value = nullptr;
-        QVariant blob;
-        for (const TDBParameter &p : params)
-            if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
-                value = &p.Value;
-        for (const TxDBParameter &p : blobParams) {
-            if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                blob = p.Stream ? QVariant(*p.Stream) : QVariant(QMetaType(QMetaType::QByteArray));
-                value = &blob;
-            }
-        }
-        if (!value)
-            throw EDatabaseError(QStringLiteral("参数 '%1' 没有赋值\r\n%2").arg(name, sql));
-        prepared.Query.bindValue(i, m_dialect->BindValue(*value));
-    }
+    const QVariantList values = BoundValues(*m_dialect, prepared.Statement.Params, sql, params,
+                                            blobParams);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        prepared.Query.bindValue(int(i), values[i]);
 }
 
 bool TDatabase::Run(TPrepared &prepared)
@@ -290,13 +259,7 @@ int TDatabase::Execute(const QString &sql, const TDBParameters &params,
 EDatabaseError TDatabase::Failed(const QSqlError &error, const QString &message,
                                  const QString &sql) const
 {
-    // The server may quote the statement under its message ("LINE 1: insert into …"): the
-    // provider's text alone stops before it.
-    static const QRegularExpression quoted(QStringLiteral("\\n\\s*LINE \\d+:"));
-    const qsizetype cut = message.indexOf(quoted);
-    const QString provider = cut > 0 ? message.left(cut).trimmed() : message;
-    return EDatabaseError(sql.isEmpty() ? message : message + QStringLiteral("\r\n") + sql,
-                          m_dialect->Classify(error), provider);
+    return StatementFailure(*m_dialect, error, message, sql);
 }
 
 bool TDatabase::RecoverConnection(const QSqlError &failure, bool repeatable, QString *message)

@@ -1,0 +1,60 @@
+#include "data/Binding.h"
+
+#include "data/Dialect.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+
+QVariantList BoundValues(const TDialect &dialect, const QStringList &names, const QString &sql,
+                         const TDBParameters &params, const TxDBParameters &blobParams)
+{
+    auto contains = [&](const QString &name) {
+        return names.contains(name, Qt::CaseInsensitive);
+    };
+    // A parameter the statement does not name is the caller's error, found before running.
+    for (const TDBParameter &p : params)
+        if (!contains(p.Name))
+            throw EDatabaseError(QStringLiteral("参数 '%1' 在语句中不存在\r\n%2").arg(p.Name, sql));
+    for (const TxDBParameter &p : blobParams)
+        if (!contains(p.Name))
+            throw EDatabaseError(QStringLiteral("参数 '%1' 在语句中不存在\r\n%2").arg(p.Name, sql));
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString &name : names) {
+        const QVariant *value = nullptr;
+        QVariant blob;
+        for (const TDBParameter &p : params)
+            if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+                value = &p.Value;
+        for (const TxDBParameter &p : blobParams) {
+            if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                blob = p.Stream ? QVariant(*p.Stream) : QVariant(QMetaType(QMetaType::QByteArray));
+                value = &blob;
+            }
+        }
+        if (!value)
+            throw EDatabaseError(QStringLiteral("参数 '%1' 没有赋值\r\n%2").arg(name, sql));
+        values.append(dialect.BindValue(*value));
+    }
+    return values;
+}
+
+QString ProviderMessage(const QSqlError &error)
+{
+    const QString db = error.databaseText().trimmed();
+    const QString text = db.isEmpty() ? error.text().trimmed() : db;
+    // A failure must never reach the operator as an empty box.
+    return text.isEmpty() ? QStringLiteral("数据库没有说明失败的原因") : text;
+}
+
+EDatabaseError StatementFailure(const TDialect &dialect, const QSqlError &error,
+                                const QString &message, const QString &sql)
+{
+    // The server may quote the statement under its message ("LINE 1: insert into …"): the
+    // provider's text alone stops before it.
+    static const QRegularExpression quoted(QStringLiteral("\\n\\s*LINE \\d+:"));
+    const qsizetype cut = message.indexOf(quoted);
+    const QString provider = cut > 0 ? message.left(cut).trimmed() : message;
+    return EDatabaseError(sql.isEmpty() ? message : message + QStringLiteral("\r\n") + sql,
+                          dialect.Classify(error), provider);
+}
