@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <malloc.h>
 #include <unistd.h>
 
 long ResidentKb()
@@ -23,6 +24,12 @@ long ResidentKb()
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+qint64 HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 bool ConnectBenchDatabase(int argc, char **argv, const QString &fileName, QString *file,
@@ -129,7 +136,8 @@ template<class Visit>
 int PostgresRows(TDatabase &db, const QString &sql, Visit &&visit)
 {
     PGconn *conn = Handle<PGconn>(db, "PGconn*");
-    const QByteArray text = db.Dialect().Translate(sql).Numbered.toUtf8();
+    // The lists run without parameters: no placeholder to number.
+    const QByteArray text = db.Dialect().Translate(sql).Sql.toUtf8();
     PGresult *r = PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         qFatal("%s", PQresultErrorMessage(r));

@@ -29,6 +29,9 @@ double BestMs(int runs, F &&f)
 
 // The process's resident memory in KB (0 where /proc is missing).
 long ResidentKb();
+// The bytes the process has allocated and not freed (the allocator's count: memory kept for
+// reuse after a free does not count).
+qint64 HeapInUse();
 
 // Connects TheDatabase to the connection given as the first argument, or to a new SQLite file
 // of that name in the temporary directory (returned in file, to be removed at the end).

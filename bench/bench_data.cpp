@@ -91,21 +91,19 @@ int main(int argc, char **argv)
     const QString select = QStringLiteral("select * from benchrows");
     // The set against the same select read through Qt SQL and through the engine's C API on
     // the same connection, interleaved, best of 5.
-    size_t setBytes = 0;
-    long residentKb = 0;
+    qint64 heap = 0;
     const TReadFigures read = MeasureRead(db, select, 5, [&] {
-        const long before = ResidentKb();
+        const qint64 before = HeapInUse();
         TRecordSet set;
         set.OpenSQL(select);
         if (set.DataSet()->RecordCount() != Rows)
             std::abort();
-        setBytes = set.DataSet()->MemoryBytes();
-        residentKb = std::max(residentKb, ResidentKb() - before);
+        heap = HeapInUse() - before;
     });
     out << ReadHeader() << Qt::endl << ReadLine(QStringLiteral("200,000 x 20 into TRecordSet"),
                                                 read) << Qt::endl;
-    out << QStringLiteral("memory per row: %1 bytes stored (%2 resident), text %3 bytes")
-               .arg(double(setBytes) / Rows, 0, 'f', 0).arg(residentKb * 1024.0 / Rows, 0, 'f', 0)
+    out << QStringLiteral("memory per row: %1 bytes, its text %2 bytes")
+               .arg(double(heap) / Rows, 0, 'f', 0)
                .arg(TextBytesPerRow(db, select), 0, 'f', 0)
         << Qt::endl;
 

@@ -426,10 +426,14 @@ int main(int argc, char **argv)
         out << ReadLine(year ? QStringLiteral("TBuyDetails, one year")
                              : QStringLiteral("TBuyDetails, every line"), f) << Qt::endl;
         if (!year) {
-            TDataSet *d = details.DataSet();
-            out << QStringLiteral("TBuyDetails memory per row: %1 bytes (%2 columns), its text "
-                                  "%3 bytes").arg(double(d->MemoryBytes()) / f.Rows, 0, 'f', 0)
-                       .arg(d->FieldCount()).arg(TextBytesPerRow(db, sql), 0, 'f', 0)
+            details.Close();
+            const qint64 before = HeapInUse();
+            details.Query();
+            const double perRow = double(HeapInUse() - before) / f.Rows;
+            out << QStringLiteral("TBuyDetails memory per row: %1 bytes (%2 columns), "
+                                  "its text %3 bytes").arg(perRow, 0, 'f', 0)
+                       .arg(details.DataSet()->FieldCount())
+                       .arg(TextBytesPerRow(db, sql), 0, 'f', 0)
                 << Qt::endl;
         }
     }
