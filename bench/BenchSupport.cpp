@@ -135,7 +135,7 @@ int SqliteRows(TDatabase &db, const QString &sql, Visit &&visit)
 template<class Visit>
 int PostgresRows(TDatabase &db, const QString &sql, Visit &&visit)
 {
-    PGconn *conn = Handle<PGconn>(db, "PGconn*");
+    PGconn *conn = Handle<PGconn>(db, "pg_conn*");
     // The lists run without parameters: no placeholder to number.
     const QByteArray text = db.Dialect().Translate(sql).Sql.toUtf8();
     PGresult *r = PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);

@@ -1,6 +1,7 @@
 #include "data/Binding.h"
 
 #include "data/Dialect.h"
+#include "data/Messages.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -57,4 +58,24 @@ EDatabaseError StatementFailure(const TDialect &dialect, const QSqlError &error,
     const QString provider = cut > 0 ? message.left(cut).trimmed() : message;
     return EDatabaseError(sql.isEmpty() ? message : message + QStringLiteral("\r\n") + sql,
                           dialect.Classify(error), provider);
+}
+
+bool Reconnect(TDatabase &database, bool repeatable, QString *message)
+{
+    const QString lost = *message;
+    database.SetConnected(false);
+    QString error;
+    if (!database.TryConnect(database.ConnectionString(), &error)) {
+        *message = QStringLiteral("与数据库服务器的连接中断了, 重新连接没有成功:\r\n%1\r\n%2")
+                       .arg(error, lost);
+        return false;
+    }
+    if (repeatable) {
+        ShowInfo(QStringLiteral("与数据库服务器的连接中断过, 已经重新连接."));
+        return true;
+    }
+    *message = QStringLiteral("与数据库服务器的连接中断过, 已经重新连接, 但刚才的操作没有完成"
+                              "(没有保存), 请再做一次.\r\n%1")
+                   .arg(lost);
+    return false;
 }

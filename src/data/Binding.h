@@ -20,3 +20,9 @@ QString ProviderMessage(const QSqlError &error);
 // sql is empty), with the kind of refusal the dialect reads from the error.
 EDatabaseError StatementFailure(const TDialect &dialect, const QSqlError &error,
                                 const QString &message, const QString &sql);
+
+// After a statement failed because the connection is gone: connects again with nothing of the
+// old connection (its prepared statements are unknown to the new one, the server rolled its
+// transaction back). True when the statement may run again, the operator told so; otherwise
+// message (the provider's text on entry) says what happened.
+bool Reconnect(TDatabase &database, bool repeatable, QString *message);

@@ -128,12 +128,12 @@ bool TDatabase::Connected() const
 
 void TDatabase::SetConnected(bool connected)
 {
-    if (connected == Connected())
-        return;
     if (connected) {
         EnsureOpen();
         return;
     }
+    // Also when the driver already counts a lost connection as closed: its prepared
+    // statements and transaction state must not pass to the next connection.
     DropPrepared();
     m_inTransaction = false;
     m_db.close();
@@ -266,26 +266,7 @@ bool TDatabase::RecoverConnection(const QSqlError &failure, bool repeatable, QSt
 {
     if (!m_dialect->ConnectionLost(m_db, failure))
         return false;
-    const QString lost = *message;
-    // Nothing of the old connection is any use: its prepared statements are unknown to the new
-    // one and its transaction was rolled back by the server.
-    DropPrepared();
-    m_inTransaction = false;
-    m_db.close();
-    QString error;
-    if (!TryConnect(m_connectionString, &error)) {
-        *message = QStringLiteral("与数据库服务器的连接中断了, 重新连接没有成功:\r\n%1\r\n%2")
-                       .arg(error, lost);
-        return false;
-    }
-    if (repeatable) {
-        ShowInfo(QStringLiteral("与数据库服务器的连接中断过, 已经重新连接."));
-        return true;
-    }
-    *message = QStringLiteral("与数据库服务器的连接中断过, 已经重新连接, 但刚才的操作没有完成"
-                              "(没有保存), 请再做一次.\r\n%1")
-                   .arg(lost);
-    return false;
+    return Reconnect(*this, repeatable, message);
 }
 
 int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params,

@@ -301,12 +301,18 @@ private:
 };
 } // namespace
 
+bool IsPostgresConnection(const QVariant &handle)
+{
+    const char *name = handle.typeName();
+    return name && (qstrcmp(name, "pg_conn*") == 0 || qstrcmp(name, "PGconn*") == 0);
+}
+
 std::unique_ptr<TRowReader> RunPostgresSelect(const QSqlDatabase &db, const QString &sql,
                                               const QVariantList &values, bool inTransaction,
                                               QSqlError *failure)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    if (!handle.isValid() || !IsPostgresConnection(handle))
         return nullptr;
     PGconn *conn = *static_cast<PGconn *const *>(handle.data());
     if (!conn) {

@@ -7,6 +7,10 @@
 
 class QSqlDatabase;
 
+// Whether a driver handle is libpq's connection. Qt names the type as the compiler spells
+// it ("pg_conn*", the struct behind the PGconn typedef); older releases said "PGconn*".
+bool IsPostgresConnection(const QVariant &handle);
+
 // Runs a select on the PostgreSQL driver's own connection through the client library, one
 // row at a time (the whole result never sits in memory twice), and reads its text values
 // straight into storage. Null when the driver hands out no connection; with failure set

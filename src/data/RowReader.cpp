@@ -222,10 +222,15 @@ std::unique_ptr<TRowReader> OpenRows(TDatabase &database, const QString &sql,
             db, Numbered(statement.Sql), values, database.InTransaction(), &failure);
         if (rows)
             return rows;
-        // A refused statement raises as the driver's would; a lost connection is left to the
-        // driver's path below, which connects again and tells the operator.
-        if (failure.isValid() && !dialect.ConnectionLost(db, failure))
-            throw StatementFailure(dialect, failure, ProviderMessage(failure), QString());
+        if (failure.isValid()) {
+            QString message = ProviderMessage(failure);
+            if (!dialect.ConnectionLost(db, failure))
+                throw StatementFailure(dialect, failure, message, QString());
+            // Gone: a read outside a transaction runs again on a new connection (through the
+            // driver, whose path recovers by itself should that one be lost too).
+            if (!Reconnect(database, !database.InTransaction(), &message))
+                throw EDatabaseError(message, TDbFailure::Connection, message);
+        }
     }
     return OverQuery(database.RunSelect(sql, params));
 }
