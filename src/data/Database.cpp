@@ -2,7 +2,7 @@
 
 #include "data/Dialect.h"
 #include "data/FileUseLock.h"
-#include "data/Messages.h"
+#include "data/Notices.h"
 #include "data/RecordSet.h"
 
 #include <QCoreApplication>
@@ -124,7 +124,7 @@ bool TDatabase::Connect(const QString &connectionString)
 {
     QString error;
     if (!TryConnect(connectionString, &error))
-        ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+        Notice(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
     return Connected();
 }
 
@@ -316,7 +316,7 @@ bool TDatabase::RecoverConnection(const QSqlError &failure, bool repeatable, QSt
         return false;
     }
     if (repeatable) {
-        ShowInfo(QStringLiteral("与数据库服务器的连接中断过, 已经重新连接."));
+        Notice(QStringLiteral("与数据库服务器的连接中断过, 已经重新连接."));
         return true;
     }
     *message = QStringLiteral("与数据库服务器的连接中断过, 已经重新连接, 但刚才的操作没有完成"
