@@ -327,6 +327,22 @@ private slots:
         save("e");
         QCOMPARE(note(), QStringLiteral("e"));
 
+        // Lost in the middle of a save that reads: the set is not opened, and the error says
+        // what became of the connection (the global handler shows that, no report of a fault).
+        db.BeginTrans();
+        kill();
+        try {
+            read.OpenSQL("select [Note] from buy where Id=:Id", {DBParam("Id", 2)});
+            QFAIL("a read on a lost connection inside a transaction succeeded");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.Failure(), TDbFailure::Connection);
+            QVERIFY2(DatabaseErrorText(e).startsWith("与数据库服务器的连接中断过, 已经重新连接, "
+                                                     "但刚才的操作没有完成"),
+                     qPrintable(DatabaseErrorText(e)));
+        }
+        QVERIFY(!db.InTransaction());
+        db.RollbackTrans();
+
         // Lost before a read: the read is answered.
         kill();
         notices.Texts.clear();
