@@ -1,7 +1,9 @@
 #pragma once
 
 // What every benchmark shares: timing the best of several runs and reading the resident memory.
+#include "data/ConnectionString.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,4 +55,41 @@ inline bool ConnectBenchDatabase(int argc, char **argv, const QString &fileName,
         return true;
     out << "cannot connect: " << error << Qt::endl;
     return false;
+}
+
+// Connects TheDatabase to a new database with the program's schema and nothing else: without a
+// connection as the first argument, a new SQLite file name + ".db" in the temporary directory
+// (returned in file, to be removed at the end); with one, a new database of that name on its
+// server (one left by an earlier run is dropped). connection gets the new database's string,
+// for the client processes a benchmark starts.
+inline bool CreateBenchDatabase(int argc, char **argv, const QString &name, QString *file,
+                                QString *connection, QTextStream &out)
+{
+    TDatabase &db = TheDatabase();
+    QString error;
+    *connection = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    file->clear();
+    if (connection->isEmpty()) {
+        *file = QDir::temp().filePath(name + QStringLiteral(".db"));
+        QFile::remove(*file);
+        QFile(*file).open(QIODevice::WriteOnly);
+        *connection = QStringLiteral("Provider=SQLite;Data Source=") + *file;
+    } else {
+        if (!db.TryConnect(*connection, &error)) {
+            out << "cannot connect: " << error << Qt::endl;
+            return false;
+        }
+        db.ExecCommand(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+        db.ExecCommand(QStringLiteral("create database %1").arg(name));
+        TConnectionPairs pairs = ParseConnectionString(*connection);
+        for (auto &pair : pairs)
+            if (pair.first.compare(QLatin1String("Initial Catalog"), Qt::CaseInsensitive) == 0)
+                pair.second = name;
+        *connection = JoinConnectionString(pairs);
+    }
+    if (!db.TryConnect(*connection, &error) || !TSchema::Standard().CreateDatabase(db, &error)) {
+        out << "cannot create the database: " << error << Qt::endl;
+        return false;
+    }
+    return true;
 }
