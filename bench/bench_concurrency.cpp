@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -211,11 +212,9 @@ int main(int argc, char **argv)
     SetMessageLayer(std::make_unique<TConsoleMessages>());
     QTextStream out(stdout);
     QString file;
-    QString connection;
-    if (!CreateBenchDatabase(argc, argv, QStringLiteral("openbuy_bench_conc"), &file, &connection,
-                             out))
-        return 1;
+    CreateBenchDatabase(argc, argv, QStringLiteral("conc"), &file);
     TDatabase &db = TheDatabase();
+    const QString connection = db.ConnectionString();
     const int sharedId = Fixture(db);
     int edited = 0;
     const bool server = db.IsSqlServer();

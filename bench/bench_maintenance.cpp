@@ -160,28 +160,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     SetMessageLayer(std::make_unique<TConsoleMessages>());
     QTextStream out(stdout);
-    QString connection = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QString file;
+    CreateBenchDatabase(argc, argv, QStringLiteral("maint"), &file);
     TDatabase &db = TheDatabase();
     QString error;
-    QString file;
-    if (connection.isEmpty()) {
-        file = QDir::temp().filePath(QStringLiteral("openbuy_bench_maint.db"));
-        QFile::remove(file);
-        QFile(file).open(QIODevice::WriteOnly);
-        connection = QStringLiteral("Provider=SQLite;Data Source=") + file;
-    } else {
-        if (!db.TryConnect(connection, &error))
-            qFatal("cannot connect: %s", qPrintable(error));
-        db.ExecCommand(QStringLiteral("drop database if exists openbuy_bench_maint with (force)"));
-        db.ExecCommand(QStringLiteral("create database openbuy_bench_maint"));
-        const QString catalog = ConnectionStringProperty(connection,
-                                                         QStringLiteral("Initial Catalog"));
-        connection.replace(QStringLiteral("Initial Catalog=") + catalog,
-                           QStringLiteral("Initial Catalog=openbuy_bench_maint"));
-    }
-    if (!db.TryConnect(connection, &error)
-        || !TSchema::Standard().CreateDatabase(db, &error))
-        qFatal("cannot create the database: %s", qPrintable(error));
     TheOperator().LoginId = QStringLiteral("sa");
     LoadCommonSettings();
     out << "dialect: " << (db.IsSqlServer() ? "PostgreSQL" : "SQLite") << Qt::endl;
