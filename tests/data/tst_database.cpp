@@ -233,14 +233,15 @@ private slots:
 
     void failedReadRaisesProviderText()
     {
-        TScriptedMessageScope messages;
+        TNoticeScope notices;
         TRecordSet set;
         try {
             set.OpenSQL("select NoSuchColumn from buy");
             QFAIL("the select must fail");
         } catch (const EDatabaseError &) {
         }
-        QVERIFY(messages->LastText().contains("NoSuchColumn", Qt::CaseInsensitive));
+        QCOMPARE(notices.Texts.size(), 1);
+        QVERIFY(notices.Texts[0].contains("NoSuchColumn", Qt::CaseInsensitive));
         QCOMPARE(set.OpenSQL("select Id from buy where Id=1"), 1);
     }
 
