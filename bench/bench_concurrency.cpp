@@ -1,9 +1,11 @@
-// Several workstations saving arrivals at once: 1, 4 and 8 clients, each a process of its
-// own that saves new three-line arrivals through the bill class without pause, for 60 s each
-// (OPENBUY_BENCH_SECONDS; 10 s on a SQLite file). Reported: saves per second, failed saves,
-// saves lost (reported saved but not stored) and duplicate codes. Against it, the same rows
-// written by the same number of clients straight through Qt SQL (the same key lock and
-// max+1 reads, no bill class) for a quarter of the time.
+// Several workstations saving arrivals at once: 1, 4 and 8 clients on PostgreSQL, 1 and 4 on a
+// SQLite file, each a process of its own that saves new three-line arrivals through the bill
+// class without pause and every 20th turn adds a line to one shared arrival (read, pause,
+// save), for 60 s each (OPENBUY_BENCH_SECONDS). Reported: saves per second and their ratio to
+// one client's, changes of the shared arrival saved and refused as outdated, failed saves,
+// saves lost (reported saved but not stored) and duplicate codes. Against it, new arrivals
+// written by the same number of clients straight through Qt SQL (the same key lock and max+1
+// reads, no bill class, no shared arrival) for a quarter of the time.
 //
 //   bench_concurrency                 on a new SQLite file in the temporary directory
 //   bench_concurrency "<connection>"  on PostgreSQL (a database openbuy_bench_conc is made)
@@ -13,8 +15,8 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/RecordSet.h"
-#include "data/Schema.h"
 #include "demo/ArrivalClient.h"
+#include "purchasing/BuyBill2.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,6 +28,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -39,7 +42,11 @@ int Scalar(TDatabase &db, const QString &sql)
     return set.DataSet()->Field(0)->AsInteger();
 }
 
-void Fixture(TDatabase &db)
+constexpr int EditEvery = 20;
+
+// Master records for the clients, and the arrival they all add lines to (saved by sa, as the
+// clients are).
+int Fixture(TDatabase &db)
 {
     for (int i = 1; i <= 200; ++i) {
         db.ExecSQL(QStringLiteral("insert into ware(Id, Code, Name) values(%1, 'W%1', 'G%1')")
@@ -49,14 +56,32 @@ void Fixture(TDatabase &db)
                 db.ExecSQL(QStringLiteral("insert into %1(Id, Name) values(%2, '%1 %2')")
                                .arg(QLatin1String(table)).arg(i));
     }
+    TheOperator().LoginId = QStringLiteral("sa");
+    RBuy shared = TBuyBill2::NewBill(db);
+    shared.SupplierId = shared.DeptId = shared.BuymanId = 1;
+    shared.Lines.append(RBuydl());
+    shared.Lines.last().WareId = 1;
+    shared.Lines.last().Qty = 1;
+    shared.Lines.last().Price = 1;
+    if (const TResult saved = TBuyBill2::Save(shared, db); !saved)
+        qFatal("cannot save the shared arrival: %s", qPrintable(saved.Text));
+    return shared.Id;
 }
 
 void Exec(QSqlQuery &q, const QString &sql, const QVariantList &values = {})
 {
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
+    // The PostgreSQL driver cannot prepare begin and commit: statements without values run
+    // as they are.
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok)
         throw EDatabaseError(q.lastError().text());
 }
 
@@ -102,8 +127,12 @@ int RunRawClient(const QString &connection, int number, double seconds)
             if (server)
                 Exec(q, QStringLiteral("select pg_advisory_xact_lock(1, 1)"));
             const int id = First(q, QStringLiteral("select max(Id) from buy")).toInt() + 1;
-            const QString last = First(q, QStringLiteral("select max(Code) from buy where Code "
-                                                         "like ?"), {stem + u'%'}).toString();
+            // The code as the program finds it: past 9999 the sequence grows a digit.
+            const QString like = server ? QStringLiteral("ilike") : QStringLiteral("like");
+            const QString last = First(q, QStringLiteral("select max(Code) from buy where Code %1 ? "
+                                                         "and length(Code)=(select max(length("
+                                                         "Code)) from buy where Code %1 ?)")
+                                              .arg(like), {stem + u'%', stem + u'%'}).toString();
             const QString code = stem + QStringLiteral("%1").arg(
                 last.isEmpty() ? 1 : last.mid(stem.size()).toInt() + 1, 4, 10, QLatin1Char('0'));
             Exec(q, QStringLiteral("insert into buy(Id, Code, SupplierId, DeptId, BuymanId, "
@@ -122,7 +151,10 @@ int RunRawClient(const QString &connection, int number, double seconds)
                      {++dlId, id, 1 + int(random.bounded(200u)), 2, 25.0, 50.0});
             Exec(q, QStringLiteral("commit"));
             ++saved;
-        } catch (const EDatabaseError &) {
+        } catch (const EDatabaseError &e) {
+            if (failed == 0)
+                std::fprintf(stderr, "plain SQL client %d: %s\n", number,
+                             qPrintable(e.Message()));
             q.exec(QStringLiteral("rollback"));
             ++failed;
         }
@@ -183,33 +215,40 @@ int main(int argc, char **argv)
     CreateBenchDatabase(argc, argv, QStringLiteral("conc"), &file);
     TDatabase &db = TheDatabase();
     const QString connection = db.ConnectionString();
-    QString error;
-    Fixture(db);
+    const int sharedId = Fixture(db);
+    int edited = 0;
     const bool server = db.IsSqlServer();
     const double seconds = qEnvironmentVariableIsSet("OPENBUY_BENCH_SECONDS")
-        ? qEnvironmentVariable("OPENBUY_BENCH_SECONDS").toDouble() : server ? 60 : 10;
+        ? qEnvironmentVariable("OPENBUY_BENCH_SECONDS").toDouble() : 60;
     out << "dialect: " << (server ? "PostgreSQL" : "SQLite") << ", " << seconds
         << " s per run" << Qt::endl
-        << "| clients | saves/s | saved | failed | lost | duplicate codes | plain SQL saves/s "
-           "| ratio |" << Qt::endl
-        << "|---|---|---|---|---|---|---|---|" << Qt::endl;
+        << "| clients | saves/s | × 1 client | saved | shared edits saved | refused as outdated "
+           "| failed | lost | duplicate codes | plain SQL saves/s | plain / bill class |"
+        << Qt::endl << "|---|---|---|---|---|---|---|---|---|---|---|" << Qt::endl;
     int failures = 0;
-    for (const int clients : {1, 4, 8}) {
+    double oneClient = 0;
+    const QList<int> counts = server ? QList<int>{1, 4, 8} : QList<int>{1, 4};
+    for (const int clients : counts) {
         const int before = Scalar(db, QStringLiteral("select count(*) from buy"));
         RClientReport report;
+        QString error;
         if (!RunClientProcesses(QCoreApplication::applicationFilePath(), connection, clients,
-                                seconds, 0, report, &error))
+                                seconds, EditEvery, report, &error))
             qFatal("%s", qPrintable(error));
         const int stored = Scalar(db, QStringLiteral("select count(*) from buy")) - before;
+        // Among the bills the clients saved through the bill class ("客户端n").
         const int duplicates = Scalar(db, QStringLiteral("select count(*) - count(distinct Code) "
-                                                         "from buy"));
+                                                         "from buy where [Note] like '客户端%'"));
         RRun raw;
         if (!RunRawClients(connection, clients, seconds / 4, raw))
             qFatal("a plain SQL client did not finish");
         const double rate = report.Saved / report.Seconds;
         const double rawRate = raw.Saved / raw.Seconds;
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |")
-                   .arg(clients).arg(rate, 0, 'f', 1).arg(report.Saved).arg(report.Failed)
+        if (clients == 1)
+            oneClient = rate;
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |")
+                   .arg(clients).arg(rate, 0, 'f', 1).arg(rate / oneClient, 0, 'f', 2)
+                   .arg(report.Saved).arg(report.Edited).arg(report.Outdated).arg(report.Failed)
                    .arg(report.Saved - stored).arg(duplicates).arg(rawRate, 0, 'f', 1)
                    .arg(rawRate / rate, 0, 'f', 2)
             << Qt::endl;
@@ -218,7 +257,14 @@ int main(int argc, char **argv)
         if (raw.Failed > 0)
             out << "  plain SQL failures: " << raw.Failed << Qt::endl;
         failures += report.Failed + (report.Saved - stored) + duplicates;
+        edited += report.Edited;
     }
+    // Every change of the shared arrival that was saved kept its line.
+    const int sharedLines = Scalar(db, QStringLiteral("select count(*) from buydl where MastId=%1")
+                                           .arg(sharedId));
+    out << "shared arrival: " << sharedLines << " lines, " << 1 + edited << " expected"
+        << Qt::endl;
+    failures += qAbs(sharedLines - (1 + edited));
     db.SetConnected(false);
     if (!file.isEmpty())
         QFile::remove(file);

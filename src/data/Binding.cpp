@@ -1,7 +1,7 @@
 #include "data/Binding.h"
 
 #include "data/Dialect.h"
-#include "data/Messages.h"
+#include "data/Notices.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -71,7 +71,7 @@ bool Reconnect(TDatabase &database, bool repeatable, QString *message)
         return false;
     }
     if (repeatable) {
-        ShowInfo(QStringLiteral("与数据库服务器的连接中断过, 已经重新连接."));
+        Notice(QStringLiteral("与数据库服务器的连接中断过, 已经重新连接."));
         return true;
     }
     *message = QStringLiteral("与数据库服务器的连接中断过, 已经重新连接, 但刚才的操作没有完成"

@@ -3,7 +3,7 @@
 #include "data/Binding.h"
 #include "data/Dialect.h"
 #include "data/FileUseLock.h"
-#include "data/Messages.h"
+#include "data/Notices.h"
 #include "data/RecordSet.h"
 
 #include <QCoreApplication>
@@ -117,7 +117,7 @@ bool TDatabase::Connect(const QString &connectionString)
 {
     QString error;
     if (!TryConnect(connectionString, &error))
-        ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+        Notice(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
     return Connected();
 }
 

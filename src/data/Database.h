@@ -50,9 +50,9 @@ public:
     TDatabase(const TDatabase &) = delete;
     TDatabase &operator=(const TDatabase &) = delete;
 
-    // Closes, sets the string, opens; on failure shows "连接时失败,提示如下:…" and returns false.
+    // Closes, sets the string, opens; on failure reports "连接时失败,提示如下:…" (Notices.h).
     bool Connect(const QString &connectionString);
-    // The same without the message: the provider's text comes back in error.
+    // The same without the report: the provider's text comes back in error.
     bool TryConnect(const QString &connectionString, QString *error);
     bool Connected() const;
     void SetConnected(bool connected);

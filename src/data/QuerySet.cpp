@@ -1,6 +1,6 @@
 #include "data/QuerySet.h"
 
-#include "data/Messages.h"
+#include "data/Notices.h"
 #include "data/RowReader.h"
 #include "data/Schema.h"
 
@@ -39,9 +39,13 @@ int TQuerySet::OpenSQL(const QString &sql, const TDBParameters &params)
         Load(sql, params);
     } catch (const EDatabaseError &e) {
         m_data->Close();
-        ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql
+        Notice(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql
                  + QStringLiteral("\r\n\r\n错误提示:\r\n") + e.Message());
-        throw EDatabaseError(QStringLiteral("数据集没有打开: 查询失败"));
+        // What kind of failure it was goes on: a lost connection is told as such, not as a
+        // fault of the program.
+        const bool known = e.Failure() != TDbFailure::Other;
+        throw EDatabaseError(QStringLiteral("数据集没有打开: 查询失败"), e.Failure(),
+                             known ? e.ProviderText() : QString());
     }
     return m_data->RecordCount();
 }

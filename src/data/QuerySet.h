@@ -19,8 +19,8 @@ public:
     QString SqlText() const { return m_sql; }
     TDatabase &Database() const { return *m_database; }
 
-    // Opens the select and returns the record count. A failing select shows
-    // "SQL语句错误,原文如下:…" and raises; the set is then closed.
+    // Opens the select and returns the record count. A failing select reports
+    // "SQL语句错误,原文如下:…" (Notices.h) and raises; the set is then closed.
     int OpenSQL(const QString &sql, const TDBParameters &params = {});
     void Close();
 

@@ -2,7 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/Exceptions.h"
-#include "data/Messages.h"
+#include "data/Notices.h"
 
 #include <QLocale>
 
@@ -70,7 +70,7 @@ bool CheckActive(const TDataSet *dataSet)
 {
     if (dataSet && dataSet->Active())
         return true;
-    ShowInfo(QStringLiteral("\r\n系统提示：请先打开数据集再操作."));
+    Notice(QStringLiteral("\r\n系统提示：请先打开数据集再操作."));
     return false;
 }
 

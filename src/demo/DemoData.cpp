@@ -443,7 +443,7 @@ void TDemoData::FillCategories()
     for (int i = 0; i < tree.size(); ++i) {
         if (Categories[i].Depth == 0)
             ++top;
-        assigns << RCataAssign{tree[i].Code, m_buyers.value(top % m_buyers.size()),
+        assigns << RCataAssign{tree[i].Id, tree[i].Code, m_buyers.value(top % m_buyers.size()),
                                tree[i].RowVer};
     }
     Require(TCataAssignSet::SaveAssignments(assigns), QStringLiteral("分类采购员"));

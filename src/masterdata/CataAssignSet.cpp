@@ -4,37 +4,53 @@
 #include "data/Transaction.h"
 #include "masterdata/MasterTable.h"
 
+#include <QHash>
+
+const TRecordDecl<RCataAssign> &TCataAssignSet::Decl()
+{
+    static const TRecordDecl<RCataAssign> decl(QStringLiteral("wareclass"), QStringLiteral("Id"),
+                                               &RCataAssign::Id, [](auto &d) {
+        d.Text("Code", &RCataAssign::Code).ReadOnly().Link("BuymanId", &RCataAssign::BuymanId);
+    });
+    return decl;
+}
+
 RCataAssigns TCataAssignSet::LoadAssignments()
 {
     TRecordSet set;
-    set.OpenSQL(QStringLiteral("select Code, BuymanId, RowVer from wareclass"));
+    set.OpenSQL(QStringLiteral("select %1 from wareclass order by SlfId").arg(Decl().SelectList()));
     RCataAssigns out;
     TDataSet *d = set.DataSet();
+    out.reserve(d->RecordCount());
+    const TRecordDecl<RCataAssign>::TReader reader(Decl(), d);
     for (d->First(); !d->Eof(); d->Next())
-        out.append({d->Field(0)->AsString(), OptInt(d->Field(1)), d->Field(2)->AsInteger()});
+        out.append(reader.Record());
     return out;
 }
 
-TResult TCataAssignSet::SaveAssignments(const RCataAssigns &assigns)
+TResult TCataAssignSet::SaveAssignments(RCataAssigns &assigns, const RCataAssigns &loaded)
 {
+    QHash<int, std::optional<int>> before;
+    for (const RCataAssign &a : loaded)
+        before.insert(a.Id, a.BuymanId);
+    RCataAssigns saved = assigns;
     TDatabase &db = TheDatabase();
     try {
         TTransaction trans(db);
-        for (const RCataAssign &a : assigns) {
-            // The buyer is no part of the tree's version: the tree editor is not refused for it.
-            if (db.ExecSQL(QStringLiteral("update wareclass set BuymanId=:BuymanId "
-                                          "where Code=:Code and coalesce(RowVer,0)=:RowVer"),
-                           {DBParam(QStringLiteral("BuymanId"), Nullable(a.BuymanId)),
-                            DBParam(QStringLiteral("Code"), a.Code),
-                            DBParam(QStringLiteral("RowVer"), a.RowVer)})
-                != 1)
+        for (RCataAssign &a : saved) {
+            const auto was = before.constFind(a.Id);
+            if (was != before.constEnd() && was.value() == a.BuymanId)
+                continue;
+            if (db.ExecSQL(Decl().UpdateSql(), Decl().Params(a, false)) != 1)
                 return TResult::Stale(
                     QStringLiteral("货品类别已被其他用户修改, 请刷新后再保存."));
+            Decl().Wrote(a, false);
         }
         trans.Commit();
     } catch (const EDatabaseError &e) {
         return TResult::Fail(DatabaseErrorText(e));
     }
+    assigns = saved;
     return TResult::Done();
 }
 

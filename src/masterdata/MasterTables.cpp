@@ -1,12 +1,15 @@
 #include "masterdata/MasterTables.h"
 
+#include "masterdata/CataAssignSet.h"
 #include "masterdata/DeptSet.h"
 #include "masterdata/EmployeeSet.h"
 #include "masterdata/HouseSet.h"
 #include "masterdata/ItemSet.h"
+#include "masterdata/SupplierDocsSet.h"
 #include "masterdata/SupplierSet.h"
 #include "masterdata/SuppwareSet.h"
 #include "masterdata/UnitSet.h"
+#include "masterdata/WareCataSet.h"
 #include "masterdata/WareSet.h"
 
 void DeclareMasterTables()
@@ -20,6 +23,9 @@ void DeclareMasterTables()
     TbuOrderTypeSet::Decl();
     TShldoutItemSet::Decl();
     TSupplierSet::Decl();
+    TSupplierDocsSet::Decl();
     TSuppwareSet::Decl();
     TWareSet::Decl();
+    TWareCataSet::Decl();
+    TCataAssignSet::Decl();
 }

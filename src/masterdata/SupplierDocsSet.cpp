@@ -1,9 +1,8 @@
 #include "masterdata/SupplierDocsSet.h"
 
 #include "data/Database.h"
-#include "data/Numbering.h"
 #include "data/RecordSet.h"
-#include "data/Transaction.h"
+#include "masterdata/MasterTable.h"
 
 #include <QFile>
 
@@ -23,16 +22,19 @@ TSupplierDocsSet::TSupplierDocsSet()
                                                QStringLiteral("编制人"));
     BillTimeFld = AddFieldDef<TDateTimeField>(QStringLiteral("BillTime"), 0, true,
                                               QStringLiteral("编制时间"));
+    RowVerFld = AddFieldDef<TIntegerField>(QStringLiteral("RowVer"), 0, false);
     CreateDataSet();
 }
 
-void TSupplierDocsSet::LoadBySupplier(int supplierId)
+namespace {
+const char *SelectSql = "select dlId, BizDate, Handman, DocName, dlNotes, Billman, BillTime, "
+                        "SupplierId, RowVer from supplierdocs";
+} // namespace
+
+void TSupplierDocsSet::Load(const QString &where, const TDBParameters &params)
 {
     TRecordSet rows;
-    rows.OpenSQL(QStringLiteral("select dlId, BizDate, Handman, DocName, dlNotes, Billman, "
-                                "BillTime, SupplierId from supplierdocs where SupplierId=:Id "
-                                "order by dlId"),
-                 {DBParam(QStringLiteral("Id"), supplierId)});
+    rows.OpenSQL(QLatin1String(SelectSql) + where, params);
     TDataSet *src = rows.DataSet();
     m_data->DisableControls();
     m_data->EmptyDataSet();
@@ -44,6 +46,22 @@ void TSupplierDocsSet::LoadBySupplier(int supplierId)
     }
     m_data->First();
     m_data->EnableControls();
+}
+
+void TSupplierDocsSet::LoadBySupplier(int supplierId)
+{
+    Load(QStringLiteral(" where SupplierId=:Id order by dlId"),
+         {DBParam(QStringLiteral("Id"), supplierId)});
+}
+
+bool TSupplierDocsSet::GetById(int dlId, RSupplierDoc &data)
+{
+    TSupplierDocsSet set;
+    set.Load(QStringLiteral(" where dlId=:Id"), {DBParam(QStringLiteral("Id"), dlId)});
+    if (set.DataSet()->RecordCount() != 1)
+        return false;
+    data = set.AsData();
+    return true;
 }
 
 RSupplierDoc TSupplierDocsSet::AsData() const
@@ -58,6 +76,7 @@ RSupplierDoc TSupplierDocsSet::AsData() const
     r.dlNotes = dlNotesFld->AsString();
     r.Billman = BillmanFld->AsString();
     r.BillTime = BillTimeFld->IsNull() ? QDateTime() : BillTimeFld->AsDateTime();
+    r.RowVer = RowVerFld->AsInteger();
     return r;
 }
 
@@ -76,88 +95,73 @@ void TSupplierDocsSet::SetAsData(const RSupplierDoc &data)
     dlNotesFld->SetValue(data.dlNotes);
     BillmanFld->SetValue(data.Billman);
     BillTimeFld->SetValue(data.BillTime.isValid() ? QVariant(data.BillTime) : QVariant());
+    RowVerFld->SetValue(data.RowVer);
     m_data->Post();
 }
 
-bool TSupplierDocsSet::SaveDocument(RSupplierDoc &data)
+TResult TSupplierDocsSet::SaveDocument(RSupplierDoc &data)
 {
-    if (!Save(data))
-        return false;
-    SetAsData(data);
-    return true;
+    const TResult saved = Save(data);
+    if (saved)
+        SetAsData(data);
+    return saved;
 }
 
-bool TSupplierDocsSet::DeleteDocument(int dlId)
+TResult TSupplierDocsSet::DeleteDocument(int dlId)
 {
     if (dlId == -1) {
         if (m_data->IsEmpty())
-            return false;
+            return TResult::Fail(QString());
         dlId = dlIdFld->AsInteger();
     }
-    if (!Delete(dlId))
-        return false;
-    if (m_data->Locate(QStringLiteral("dlId"), dlId))
+    const TResult deleted = Delete(dlId);
+    if (deleted && m_data->Locate(QStringLiteral("dlId"), dlId))
         m_data->Delete();
-    return true;
+    return deleted;
 }
 
-namespace {
-QVariant DateValue(const QDateTime &value)
+const TRecordDecl<RSupplierDoc> &TSupplierDocsSet::Decl()
 {
-    return value.isValid() ? QVariant(value) : QVariant();
+    static const TRecordDecl<RSupplierDoc> decl(QStringLiteral("supplierdocs"),
+                                                QStringLiteral("dlId"), &RSupplierDoc::dlId,
+                                                [](auto &d) {
+        d.Link("SupplierId", &RSupplierDoc::SupplierId)
+            .Date("BizDate", &RSupplierDoc::BizDate)
+            .Text("Handman", &RSupplierDoc::Handman)
+            .Text("DocName", &RSupplierDoc::DocName)
+            // The bytes come with the insert; a changed description keeps them.
+            .Add("DocData", TNullRule::Text, TWriteMode::OnInsert, &RSupplierDoc::DocData, {},
+                 TFieldType::Blob)
+            .Memo("dlNotes", &RSupplierDoc::dlNotes)
+            .Text("Billman", &RSupplierDoc::Billman).OnInsert()
+            .Date("BillTime", &RSupplierDoc::BillTime).OnInsert();
+    });
+    return decl;
 }
-} // namespace
 
-bool TSupplierDocsSet::Save(RSupplierDoc &data)
+const TMasterTable &TSupplierDocsSet::Table()
 {
-    TDBParameters params{DBParam(QStringLiteral("SupplierId"), data.SupplierId),
-                         DBParam(QStringLiteral("BizDate"), DateValue(data.BizDate)),
-                         DBParam(QStringLiteral("Handman"), data.Handman),
-                         DBParam(QStringLiteral("DocName"), data.DocName),
-                         DBParam(QStringLiteral("dlNotes"), data.dlNotes),
-                         DBParam(QStringLiteral("Billman"), data.Billman),
-                         DBParam(QStringLiteral("BillTime"), DateValue(data.BillTime))};
-    TDatabase &db = TheDatabase();
-    if (data.dlId > 0) {
-        params << DBParam(QStringLiteral("dlId"), data.dlId);
-        TTransaction trans(db);
-        if (db.ExecSQL(QStringLiteral("update supplierdocs set SupplierId=:SupplierId, "
-                                      "BizDate=:BizDate, Handman=:Handman, DocName=:DocName, "
-                                      "dlNotes=:dlNotes, Billman=:Billman, BillTime=:BillTime "
-                                      "where dlId=:dlId"),
-                       params) != 1)
-            return false;
-        trans.Commit();
-        return true;
-    }
+    static const TMasterTable table(Decl());
+    return table;
+}
+
+TResult TSupplierDocsSet::Save(RSupplierDoc &data)
+{
+    if (data.dlId > 0)
+        return Table().Save(Decl(), data, data.dlId);
     // The file is read before anything is written: a missing file changes nothing.
     QFile file(data.DocFrom);
     if (!file.open(QIODevice::ReadOnly))
         throw EOpenBuyError(QStringLiteral("无法读取文件 %1: %2").arg(data.DocFrom, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    TTransaction trans(db);
-    const int id = NewId(QStringLiteral("supplierdocs"), QStringLiteral("dlId"), db);
-    params << DBParam(QStringLiteral("dlId"), id);
-    if (db.ExecSQL(QStringLiteral("insert into supplierdocs(dlId, SupplierId, BizDate, Handman, "
-                                  "DocName, DocData, dlNotes, Billman, BillTime)values(:dlId,"
-                                  ":SupplierId,:BizDate,:Handman,:DocName,:DocData,:dlNotes,"
-                                  ":Billman,:BillTime)"),
-                   params, {xDBParam(QStringLiteral("DocData"), &bytes)}) != 1)
-        return false;
-    trans.Commit();
-    data.dlId = id;
-    return true;
+    data.DocData = file.readAll();
+    const TResult saved = Table().Save(Decl(), data, data.dlId);
+    data.DocData = QVariant();
+    return saved;
 }
 
-bool TSupplierDocsSet::Delete(int dlId)
+TResult TSupplierDocsSet::Delete(int dlId)
 {
-    TDatabase &db = TheDatabase();
-    TTransaction trans(db);
-    if (db.ExecSQL(QStringLiteral("delete from supplierdocs where dlId=:dlId"),
-                   {DBParam(QStringLiteral("dlId"), dlId)}) != 1)
-        return false;
-    trans.Commit();
-    return true;
+    return Table().Delete(dlId);
 }
 
 bool TSupplierDocsSet::FetchDocumentData(int dlId, QByteArray &data)

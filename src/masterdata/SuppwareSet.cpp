@@ -112,6 +112,15 @@ bool TSuppwareSet::LoadById(int id)
                    {DBParam(QStringLiteral("Id"), id)}) == 1;
 }
 
+bool TSuppwareSet::GetById(int id, RSuppware &data)
+{
+    TSuppwareSet set;
+    if (!set.LoadById(id))
+        return false;
+    data = set.AsData();
+    return true;
+}
+
 TResult TSuppwareSet::Save(RSuppware &data)
 {
     return Table().Save(Decl(), data, data.Id);

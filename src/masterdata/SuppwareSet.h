@@ -76,6 +76,7 @@ public:
     static QString SelectSql();
     static TResult Save(RSuppware &data);
     static TResult Delete(int id);
+    static bool GetById(int id, RSuppware &data);
 
 private:
     TSuppwareWhere *m_where;

@@ -2,7 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/Database.h"
-#include "data/Messages.h"
+#include "data/Notices.h"
 
 #include "data/RowReader.h"
 
@@ -18,7 +18,7 @@ void LoadSelect(TDatabase &database, TDataSet *data, const QString &sql,
     try {
         rows = OpenRows(database, sql, {});
     } catch (const EDatabaseError &e) {
-        ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql
+        Notice(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql
                  + QStringLiteral("\r\n\r\n错误提示:\r\n") + e.Message());
         throw;
     }

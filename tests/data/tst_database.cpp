@@ -1,4 +1,5 @@
 #include "data/TestObjects.h"
+#include "support/NoticeScope.h"
 #include "support/TestSupport.h"
 
 #include "data/CustomWhere.h"
@@ -75,15 +76,16 @@ private slots:
 
     void openSqlReportsAndCloses()
     {
-        TScriptedMessageScope messages;
+        TNoticeScope notices;
         TRecordSet set;
         QCOMPARE(set.OpenSQL("select * from buy where Id<0"), 0);
         QVERIFY(set.DataSet()->Active());
         QVERIFY(set.DataSet()->IsEmpty());
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, set.OpenSQL("selec Id fro buy"));
         QVERIFY(!set.DataSet()->Active());
-        QVERIFY(messages->LastText().startsWith("\r\nSQL语句错误,原文如下:\r\nselec Id fro buy"
-                                                "\r\n\r\n错误提示:\r\n"));
+        QCOMPARE(notices.Texts.size(), 1);
+        QVERIFY(notices.Texts[0].startsWith("SQL语句错误,原文如下:\r\nselec Id fro buy"
+                                            "\r\n\r\n错误提示:\r\n"));
     }
 
     void datesCompareExactlyWithLiterals_data()
@@ -231,14 +233,15 @@ private slots:
 
     void failedReadRaisesProviderText()
     {
-        TScriptedMessageScope messages;
+        TNoticeScope notices;
         TRecordSet set;
         try {
             set.OpenSQL("select NoSuchColumn from buy");
             QFAIL("the select must fail");
         } catch (const EDatabaseError &) {
         }
-        QVERIFY(messages->LastText().contains("NoSuchColumn", Qt::CaseInsensitive));
+        QCOMPARE(notices.Texts.size(), 1);
+        QVERIFY(notices.Texts[0].contains("NoSuchColumn", Qt::CaseInsensitive));
         QCOMPARE(set.OpenSQL("select Id from buy where Id=1"), 1);
     }
 
@@ -318,15 +321,20 @@ private slots:
         QCOMPARE(Db().IsSqlServer(), TTestDatabase::IsPostgres());
     }
 
-    void connectFailureShowsMessage()
+    void connectFailureIsReported()
     {
-        TScriptedMessageScope messages;
+        TNoticeScope notices;
         TDatabase other;
         const QString bad = TTestDatabase::IsPostgres()
             ? "Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;Initial Catalog=x;User ID=x"
             : "Provider=SQLite;Data Source=/nonexistent/openbuy.db";
+        QString error;
+        QVERIFY(!other.TryConnect(bad, &error));
+        QVERIFY(!error.trimmed().isEmpty());
+        QVERIFY(notices.Texts.isEmpty());
         QVERIFY(!other.Connect(bad));
-        QVERIFY(messages->LastText().startsWith("\r\n连接时失败,提示如下:\r\n"));
+        QCOMPARE(notices.Texts.size(), 1);
+        QVERIFY(notices.Texts[0].startsWith("连接时失败,提示如下:\r\n"));
     }
 
     void awkwardConnectionValuesConnect()
@@ -367,7 +375,7 @@ private slots:
     {
         if (!TTestDatabase::IsPostgres())
             QSKIP("only the server connection can be lost; a file stays open");
-        TScriptedMessageScope messages;
+        TNoticeScope notices;
         TDatabase db;
         QVERIFY(db.TryConnect(m_db.ConnectionString(), nullptr));
         const QString update = "update buy set [Note]=:Note where Id=:Id";
@@ -395,9 +403,8 @@ private slots:
         // Lost while idle: the next save starts on a new connection after one message.
         kill();
         save("b");
-        QCOMPARE(messages->Messages.size(), 1);
-        QCOMPARE(messages->LastText(),
-                 QStringLiteral("\r\n与数据库服务器的连接中断过, 已经重新连接.\t"));
+        QCOMPARE(notices.Texts,
+                 QStringList{QStringLiteral("与数据库服务器的连接中断过, 已经重新连接.")});
         QCOMPARE(note(), QStringLiteral("b"));
 
         // Lost in the middle of a save: refused with a clear text, nothing half saved.
@@ -417,11 +424,27 @@ private slots:
         save("e");
         QCOMPARE(note(), QStringLiteral("e"));
 
+        // Lost in the middle of a save that reads: the set is not opened, and the error says
+        // what became of the connection (the global handler shows that, no report of a fault).
+        db.BeginTrans();
+        kill();
+        try {
+            read.OpenSQL("select [Note] from buy where Id=:Id", {DBParam("Id", 2)});
+            QFAIL("a read on a lost connection inside a transaction succeeded");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.Failure(), TDbFailure::Connection);
+            QVERIFY2(DatabaseErrorText(e).startsWith("与数据库服务器的连接中断过, 已经重新连接, "
+                                                     "但刚才的操作没有完成"),
+                     qPrintable(DatabaseErrorText(e)));
+        }
+        QVERIFY(!db.InTransaction());
+        db.RollbackTrans();
+
         // Lost before a read: the read is answered.
         kill();
-        messages->Reset();
+        notices.Texts.clear();
         QCOMPARE(note(), QStringLiteral("e"));
-        QCOMPARE(messages->Messages.size(), 1);
+        QCOMPARE(notices.Texts.size(), 1);
         save(before);
     }
 

@@ -13,8 +13,10 @@
 #include "masterdata/SupplierSet.h"
 #include "masterdata/SuppwareSet.h"
 #include "masterdata/UnitSet.h"
+#include "masterdata/WareCataSet.h"
 #include "masterdata/WareSet.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -336,6 +338,60 @@ private slots:
         QCOMPARE(Count("select count(*) from supplier"), 0);
     }
 
+    void documentChangedElsewhereIsNotOverwritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("证书.pdf");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4 cert");
+        }
+        RSupplier s;
+        s.Name = "联华电子";
+        QVERIFY(TSupplierSet::Save(s));
+        TSupplierDocsSet docs;
+        RSupplierDoc doc{0, s.Id, {}, "孙八", "证书.pdf", path, "", "sa", {}};
+        QVERIFY(docs.SaveDocument(doc));
+        QCOMPARE(doc.RowVer, 1);
+        QVERIFY(doc.DocData.isNull());          // the bytes are not kept after the insert
+
+        // Two windows read the document; the first saves, the second is refused.
+        RSupplierDoc first = doc;
+        RSupplierDoc second = doc;
+        first.dlNotes = "第一";
+        QVERIFY(TSupplierDocsSet::Save(first));
+        second.dlNotes = "第二";
+        const TResult refused = TSupplierDocsSet::Save(second);
+        QVERIFY(refused.Outdated);
+        RSupplierDoc stored;
+        QVERIFY(TSupplierDocsSet::GetById(doc.dlId, stored));
+        QCOMPARE(stored.dlNotes, QStringLiteral("第一"));
+        QCOMPARE(stored.RowVer, 2);
+        QByteArray bytes;
+        QVERIFY(TSupplierDocsSet::FetchDocumentData(doc.dlId, bytes));
+        QCOMPARE(bytes, QByteArray("%PDF-1.4 cert"));
+
+        // Deleted elsewhere: the save says so, the delete too.
+        QVERIFY(TSupplierDocsSet::Delete(doc.dlId));
+        const TResult gone = TSupplierDocsSet::Save(stored);
+        QVERIFY(!gone && !gone.Outdated);
+        QCOMPARE(gone.Text, QStringLiteral("该资料已被其他用户删除."));
+        QVERIFY(!TSupplierDocsSet::Delete(doc.dlId));
+
+        // A document added for a supplier deleted meanwhile names the supplier.
+        RSupplier brief;
+        brief.Name = "短期供应商";
+        QVERIFY(TSupplierSet::Save(brief));
+        const int briefId = brief.Id;
+        QVERIFY(TSupplierSet::Delete(briefId));
+        RSupplierDoc orphan{0, briefId, {}, "", "x.pdf", path, "", "sa", {}};
+        const TResult missing = TSupplierDocsSet::Save(orphan);
+        QVERIFY(!missing);
+        QCOMPARE(missing.Text, QStringLiteral("供应商已被其他用户删除, 请重新选择."));
+        QCOMPARE(Count("select count(*) from supplierdocs"), 0);
+    }
+
     void refusedDeleteKeepsDocumentsAndPrices()
     {
         // The clean-ups run before the supplier's own delete, which a bill stands in the way
@@ -385,24 +441,51 @@ private slots:
     {
         REmployee buyer{0, "周九", "", "", "", ""};
         QVERIFY(TEmployeeSet::Save(buyer));
+        REmployee other{0, "吴十", "", "", "", ""};
+        QVERIFY(TEmployeeSet::Save(other));
         TheDatabase().ExecSQL("insert into wareclass(Id, Code, Name, SlfId, PrtId) "
                               "values(1, '1.', '五金', 1, 0)");
         TheDatabase().ExecSQL("insert into wareclass(Id, Code, Name, SlfId, PrtId) "
                               "values(2, '1.2.', '螺丝', 2, 1)");
-        RCataAssigns assigns = TCataAssignSet::LoadAssignments();
-        QCOMPARE(assigns.size(), 2);
-        QVERIFY(!assigns[0].BuymanId);
-        // A code that names no category fails the whole save.
-        QVERIFY(!TCataAssignSet::SaveAssignments({{"1.2.", buyer.Id}, {"9.", buyer.Id}}));
-        QCOMPARE(Count("select count(*) from wareclass where BuymanId is not null"), 0);
-        QVERIFY(TCataAssignSet::SaveAssignments({{"1.2.", buyer.Id}, {"1.", std::nullopt}}));
-        // Read before the tree was saved elsewhere (which renumbers the codes): refused.
-        RCataAssigns read = TCataAssignSet::LoadAssignments();
-        TheDatabase().ExecSQL("update wareclass set RowVer=coalesce(RowVer,0)+1");
-        read[0].BuymanId = buyer.Id;
-        const TResult saved = TCataAssignSet::SaveAssignments(read);
-        QVERIFY(saved.Outdated);
+        TWareCataSet cats;
+        const RWareCatas tree = cats.LoadTree();
+        const RCataAssigns loaded = TCataAssignSet::LoadAssignments();
+        QCOMPARE(loaded.size(), 2);
+        QCOMPARE(loaded[1].Code, QStringLiteral("1.2."));
+        QVERIFY(!loaded[0].BuymanId);
+
+        // Only a changed buyer is written, and it raises its category's version.
+        RCataAssigns mine = loaded;
+        mine[1].BuymanId = buyer.Id;
+        QVERIFY(TCataAssignSet::SaveAssignments(mine, loaded));
+        QCOMPARE(mine[1].RowVer, 1);
+        QCOMPARE(Count("select count(*) from wareclass where RowVer is null and Id=1"), 1);
+
+        // Another workstation that read before: its change of the same category is refused
+        // and nothing of its save is written, also not its change of the other category.
+        RCataAssigns theirs = loaded;
+        theirs[0].BuymanId = other.Id;
+        theirs[1].BuymanId = other.Id;
+        const TResult refused = TCataAssignSet::SaveAssignments(theirs, loaded);
+        QVERIFY(refused.Outdated);
+        QCOMPARE(refused.Text, QStringLiteral("货品类别已被其他用户修改, 请刷新后再保存."));
         QCOMPARE(Count("select count(*) from wareclass where BuymanId is not null"), 1);
+        QCOMPARE(Count(QStringLiteral("select BuymanId from wareclass where Id=2")), buyer.Id);
+
+        // The tree read before the assignment is refused too: its save would renumber codes
+        // under a buyer it never saw.
+        RWareCatas edited = tree;
+        edited[0].Name = "五金件";
+        QVERIFY(TWareCataSet::SaveTree(edited, tree).Outdated);
+        // A tree saved since the assignments were read: refused the same way.
+        const RCataAssigns before = TCataAssignSet::LoadAssignments();
+        TWareCataSet again;
+        RWareCatas current = again.LoadTree();
+        QVERIFY(TWareCataSet::SaveTree(current, RWareCatas(current)));
+        RCataAssigns late = before;
+        late[0].BuymanId = buyer.Id;
+        QVERIFY(TCataAssignSet::SaveAssignments(late, before).Outdated);
+
         RWare w;
         w.Code = "M3";
         w.Name = "螺丝M3";

@@ -37,9 +37,11 @@ bool ConnectDatabase(QWidget *parent)
         QString error;
         if (!CreateDefaultDatabaseIfMissing(frm.Configer(), &error))
             ShowInfo(error);
-        // Connect shows why it failed; the dialog then offers the settings to correct.
-        if (TheDatabase().Connect(frm.Configer().GetConnectionString()))
+        // Why it failed comes first; the dialog then offers the settings to correct.
+        QString failure;
+        if (TheDatabase().TryConnect(frm.Configer().GetConnectionString(), &failure))
             break;
+        ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(failure));
         if (RunDialog(frm) != QDialog::Accepted)
             break;
         QCoreApplication::processEvents();

@@ -1,5 +1,7 @@
 #include "data/ui/MessageBoxes.h"
 
+#include "data/Notices.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
@@ -95,4 +97,6 @@ int TMessageBoxes::Choose(const QString &text, const QStringList &buttons)
 void InstallMessageBoxes(const QString &caption)
 {
     SetMessageLayer(std::make_unique<TMessageBoxes>(caption));
+    // What the data layer reports of its own accord shows as an information box.
+    SetNoticeSink([](const QString &text) { ShowInfo(text); });
 }

@@ -18,5 +18,6 @@ private:
     QString m_caption;
 };
 
-// Installs TMessageBoxes as the process's message layer.
+// Installs TMessageBoxes as the process's message layer, and boxes for the data layer's
+// notices.
 void InstallMessageBoxes(const QString &caption = QString());

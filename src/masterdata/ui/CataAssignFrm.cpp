@@ -5,6 +5,7 @@
 #include "grids/ui/ksEdit.h"
 #include "masterdata/ui/Lookups.h"
 #include "masterdata/ui/WarecataTree.h"
+#include "shell/base/Refusal.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -63,6 +64,7 @@ TCataAssignFrm::TCataAssignFrm(QWidget *owner)
 void TCataAssignFrm::LoadAssignments()
 {
     m_assigns = TCataAssignSet::LoadAssignments();
+    m_loaded = m_assigns;
     m_indexOfCode.clear();
     for (int i = 0; i < m_assigns.size(); ++i)
         m_indexOfCode.insert(m_assigns[i].Code, i);
@@ -101,19 +103,15 @@ void TCataAssignFrm::BuyerChanged()
 
 void TCataAssignFrm::OkClicked()
 {
-    const TResult saved = TCataAssignSet::SaveAssignments(m_assigns);
+    const TResult saved = TCataAssignSet::SaveAssignments(m_assigns, m_loaded);
     if (saved) {
+        m_loaded = m_assigns;
         ShowInfo(QStringLiteral("采购分配设置成功, 数据已保存."));
         accept();
         return;
     }
-    if (!saved.Outdated) {
-        ShowError(saved.Text);
-        return;
-    }
     // The categories were saved elsewhere: their codes may name other categories now.
-    if (Confirm(saved.Text
-                + QStringLiteral("\r\n\r\n是否重新读取货品类别? (您所做的修改将被放弃)")))
+    if (TellRefusal(saved, QStringLiteral("货品类别")))
         LoadAssignments();
 }
 

@@ -42,6 +42,7 @@ private:
     TLookupCombo *m_buyer;
     QPushButton *m_pick;
     RCataAssigns m_assigns;
+    RCataAssigns m_loaded;                  // as read: only changed buyers are written
     QHash<QString, int> m_indexOfCode;      // into m_assigns
     QString m_code;                         // the category being shown
 };

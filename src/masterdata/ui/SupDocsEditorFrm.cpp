@@ -7,6 +7,7 @@
 #include "grids/ui/ksEdit.h"
 #include "grids/ui/ksMemo.h"
 #include "masterdata/ui/EditorForm.h"
+#include "masterdata/ui/ViewList.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -86,12 +87,18 @@ void TSupDocsEditorFrm::OkClicked()
     doc.BizDate = date.isNull() ? QDateTime() : date.toDateTime();
     doc.Handman = edtHandman->text();
     doc.dlNotes = memNotes->toPlainText();
+    TResult saved;
     try {
-        if (!m_docs.SaveDocument(doc))
-            return;
+        saved = m_docs.SaveDocument(doc);
     } catch (const EOpenBuyError &e) {
         ShowError(e.Message());
         return;
+    }
+    if (!saved) {
+        // Read again: the list shows the stored document and the editor closes.
+        if (!ReadAgainAfter<TSupplierDocsSet>(saved, doc.dlId, doc))
+            return;
+        m_docs.SetAsData(doc);
     }
     m_doc = doc;
     accept();

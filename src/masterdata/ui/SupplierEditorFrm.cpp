@@ -17,6 +17,7 @@
 #include "masterdata/ui/MasterLayouts.h"
 #include "masterdata/ui/SupDocsEditorFrm.h"
 #include "masterdata/ui/SuppwareEditFrm.h"
+#include "shell/base/Refusal.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,7 +355,7 @@ void TSupplierEditorFrm::DocDeleteClick()
     if (Docs->DataSet()->IsEmpty())
         return;
     if (ConfirmDelete(Docs->AsData().DocName))
-        Docs->DeleteDocument(-1);
+        TellRefusal(Docs->DeleteDocument(-1), QStringLiteral("该资料"));
 }
 
 QString TSupplierEditorFrm::DocumentTempPath(const QString &docName)
@@ -429,8 +430,7 @@ void TSupplierEditorFrm::PriceDeleteClick()
         return;
     if (!Confirm(QStringLiteral("确定要删除此供货信息吗?")))
         return;
-    if (const TResult deleted = Prices->DeleteCurrentItem(); !deleted && !deleted.Text.isEmpty())
-        ShowError(deleted.Text);
+    TellRefusal(Prices->DeleteCurrentItem(), QStringLiteral("该资料"));
 }
 
 bool EditSupplier(QWidget *owner, const RSupplier &supplier,

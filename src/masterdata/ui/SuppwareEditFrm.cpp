@@ -5,6 +5,7 @@
 #include "grids/ui/ksEdit.h"
 #include "masterdata/WareCaptions.h"
 #include "masterdata/ui/EditorForm.h"
+#include "masterdata/ui/ViewList.h"
 
 namespace {
 QVariant ValueOf(const std::optional<double> &v)
@@ -53,8 +54,10 @@ void TSuppwareEditFrm::OkClicked()
     item.TaxPrice = NumberOf(edtTaxPrice);
     item.Notes = edtNotes->text();
     if (const TResult saved = m_prices.SaveItem(item); !saved) {
-        ShowError(saved.Text);
-        return;
+        // Read again: the list shows the stored price and the editor closes.
+        if (!ReadAgainAfter<TSuppwareSet>(saved, item.Id, item))
+            return;
+        m_prices.SetAsData(item);
     }
     m_item = item;
     accept();

@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 #include "data/Result.h"
 #include "masterdata/ui/MasterDecl.h"
+#include "shell/base/Refusal.h"
 
 #include <functional>
 
@@ -74,6 +75,20 @@ bool DeleteChecked(int id)
     return deleted.Ok;
 }
 
+// After a refused save of a master record: tells the refusal; a record refused as outdated
+// that the operator wants read again is read into stored. False when there is nothing to
+// read (the refusal was another, the operator keeps the input, the record is gone: told).
+template<class TSet, class R>
+bool ReadAgainAfter(const TResult &refused, int id, R &stored)
+{
+    if (!TellRefusal(refused, QStringLiteral("该资料")))
+        return false;
+    if (TSet::GetById(id, stored))
+        return true;
+    ShowInfo(QStringLiteral("该资料已被其他用户删除."));
+    return false;
+}
+
 // The list object of a master table: the table's record set with the list operations, all
 // read from the table's descriptor, and a pick callback that receives the table's record.
 template<class TSet>
@@ -137,18 +152,9 @@ private:
                 this->SetAsData(record);
                 return true;
             }
-            if (!saved.Outdated) {
-                ShowError(saved.Text);
-                return false;
-            }
-            if (!Confirm(saved.Text
-                         + QStringLiteral("\r\n\r\n是否重新读取该资料? (您所做的修改将被放弃)")))
-                return false;
             TRecord stored;
-            if (!TSet::GetById(record.Id, stored)) {
-                ShowInfo(QStringLiteral("该资料已被其他用户删除."));
+            if (!ReadAgainAfter<TSet>(saved, record.Id, stored))
                 return false;
-            }
             this->SetAsData(stored);
             record = stored;
             return true;

@@ -6,6 +6,7 @@
 #include "data/Messages.h"
 #include "grids/ui/ksEdit.h"
 #include "masterdata/ui/WarecataTree.h"
+#include "shell/base/Refusal.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -141,14 +142,7 @@ void TWarecataEditFrm::OkClicked()
         accept();
         return;
     }
-    if (saved.Text.isEmpty())
-        return;
-    if (!saved.Outdated) {
-        ShowError(saved.Text);
-        return;
-    }
-    if (Confirm(saved.Text
-                + QStringLiteral("\r\n\r\n是否重新读取货品类别? (您所做的修改将被放弃)"))) {
+    if (TellRefusal(saved, QStringLiteral("货品类别"))) {
         m_tree->Refresh();
         m_modified = false;
         ShowSelected(m_tree->SelectedWithPath());

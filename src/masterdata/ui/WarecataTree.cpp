@@ -23,99 +23,76 @@ enum TNodeRole {
     RowVerRole
 };
 
-QPixmap Canvas()
+// A 16×16 icon drawn once: the painter comes with the outline's pen and the fill's brush.
+template<class F>
+QIcon PaintedIcon(const QColor &outline, const QColor &fill, F draw)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
-    return pixmap;
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(outline, 1));
+    p.setBrush(fill);
+    draw(p);
+    p.end();
+    return QIcon(pixmap);
+}
+
+// The outline through the points, closed unless told otherwise (an open one is filled all the
+// same, but its last side is not drawn).
+QPainterPath Outline(std::initializer_list<QPointF> points, bool closed = true)
+{
+    QPainterPath path;
+    for (const QPointF &point : points) {
+        if (path.elementCount() == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    if (closed)
+        path.closeSubpath();
+    return path;
 }
 
 // "全部": a small stack of goods boxes.
 QIcon RootIcon()
 {
-    static const QIcon icon = [] {
-        QPixmap pixmap = Canvas();
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(120, 80, 30), 1));
-        p.setBrush(QColor(226, 178, 104));
+    static const QIcon icon = PaintedIcon(QColor(120, 80, 30), QColor(226, 178, 104),
+                                          [](QPainter &p) {
         p.drawRect(QRectF(1.5, 8.5, 6, 6));
         p.drawRect(QRectF(8.5, 8.5, 6, 6));
         p.setBrush(QColor(240, 200, 130));
         p.drawRect(QRectF(5, 1.5, 6, 6));
-        return QIcon(pixmap);
-    }();
+    });
     return icon;
 }
 
 // The folders of "已分类" and "未分类", closed or open.
 QIcon FolderIcon(bool open)
 {
-    static const QIcon closed = [] {
-        QPixmap pixmap = Canvas();
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(150, 110, 20), 1));
-        p.setBrush(QColor(250, 214, 100));
-        QPainterPath path;
-        path.moveTo(1.5, 3.5);
-        path.lineTo(6, 3.5);
-        path.lineTo(7.5, 5);
-        path.lineTo(14.5, 5);
-        path.lineTo(14.5, 13.5);
-        path.lineTo(1.5, 13.5);
-        path.closeSubpath();
-        p.drawPath(path);
-        return QIcon(pixmap);
-    }();
-    static const QIcon opened = [] {
-        QPixmap pixmap = Canvas();
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(150, 110, 20), 1));
-        p.setBrush(QColor(232, 190, 80));
-        QPainterPath back;
-        back.moveTo(1.5, 13.5);
-        back.lineTo(1.5, 3.5);
-        back.lineTo(6, 3.5);
-        back.lineTo(7.5, 5);
-        back.lineTo(13.5, 5);
-        back.lineTo(13.5, 7.5);
-        p.drawPath(back);
+    const QColor outline(150, 110, 20);
+    static const QIcon closed = PaintedIcon(outline, QColor(250, 214, 100), [](QPainter &p) {
+        p.drawPath(Outline({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5},
+                            {1.5, 13.5}}));
+    });
+    static const QIcon opened = PaintedIcon(outline, QColor(232, 190, 80), [](QPainter &p) {
+        p.drawPath(Outline({{1.5, 13.5}, {1.5, 3.5}, {6, 3.5}, {7.5, 5}, {13.5, 5},
+                            {13.5, 7.5}}, false));
         p.setBrush(QColor(255, 226, 130));
-        QPainterPath front;
-        front.moveTo(1.5, 13.5);
-        front.lineTo(4, 7.5);
-        front.lineTo(15.5, 7.5);
-        front.lineTo(13, 13.5);
-        front.closeSubpath();
-        p.drawPath(front);
-        return QIcon(pixmap);
-    }();
+        p.drawPath(Outline({{1.5, 13.5}, {4, 7.5}, {15.5, 7.5}, {13, 13.5}}));
+    });
     return open ? opened : closed;
 }
 
 // A category: a small tag.
 QIcon CataIcon()
 {
-    static const QIcon icon = [] {
-        QPixmap pixmap = Canvas();
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(40, 90, 150), 1));
-        p.setBrush(QColor(120, 175, 230));
-        QPainterPath path;
-        path.moveTo(2.5, 3.5);
-        path.lineTo(9, 3.5);
-        path.lineTo(14, 8);
-        path.lineTo(9, 12.5);
-        path.lineTo(2.5, 12.5);
-        path.closeSubpath();
-        p.drawPath(path);
+    static const QIcon icon = PaintedIcon(QColor(40, 90, 150), QColor(120, 175, 230),
+                                          [](QPainter &p) {
+        p.drawPath(Outline({{2.5, 3.5}, {9, 3.5}, {14, 8}, {9, 12.5}, {2.5, 12.5}}));
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(4.5, 6.5, 3, 3));
-        return QIcon(pixmap);
-    }();
+    });
     return icon;
 }
 

@@ -10,6 +10,7 @@
 #include "grids/ui/ksPopupMenu.h"
 #include "shell/base/ActionGuard.h"
 #include "shell/base/Forms.h"
+#include "shell/base/Refusal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -355,10 +356,7 @@ void TBillFrm::ShowSaveFailure(const QString &error)
 
 void TBillFrm::OfferReload(const QString &text)
 {
-    if (!Confirm(QStringLiteral("\n%1\r\n\r\n是否现在重新读取该单据? (您所做的修改将被放弃)")
-                     .arg(text)))
-        return;
-    if (!OpenBill(CurrentId()))
+    if (AskReload(text, QStringLiteral("该单据")) && !OpenBill(CurrentId()))
         ShowClosed();
 }
 

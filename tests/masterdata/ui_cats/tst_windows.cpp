@@ -258,6 +258,52 @@ private slots:
                  1);
         QCOMPARE(CountOf("select count(*) from wareclass where BuymanId is not null"), 1);
     }
+
+    void assignmentChangedElsewhereOffersReload()
+    {
+        StoreTree("A(B),D");
+        const int li = Employee("李明");
+        const int wang = Employee("王芳");
+        TScriptedMessageScope messages;
+        TCataAssignFrm window(nullptr);
+        TWarecataTree *tree = window.Tree();
+        TLookupCombo *buyer = window.BuyerCombo();
+        tree->setCurrentItem(Node(tree, "D"));
+        const QString code = TWarecataTree::NodeRecord(tree->currentItem()).Code;
+        buyer->SelectId(li);
+        emit buyer->Changed();
+        // Another workstation gives D its buyer meanwhile.
+        const RCataAssigns loaded = TCataAssignSet::LoadAssignments();
+        RCataAssigns theirs = loaded;
+        for (RCataAssign &a : theirs)
+            if (a.Code == code)
+                a.BuymanId = wang;
+        QVERIFY(TCataAssignSet::SaveAssignments(theirs, loaded));
+
+        const QString refusal = QStringLiteral("\r\n货品类别已被其他用户修改, 请刷新后再保存.\r\n\r\n"
+                                               "是否现在重新读取货品类别? (您所做的修改将被放弃)");
+        messages->Answers = {false};
+        window.OkButton()->click();
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        QCOMPARE(messages->LastText(), refusal);
+        QCOMPARE(window.BuyerOf(code), std::optional<int>(li));     // No keeps the choice
+        QCOMPARE(CountOf(QString("select count(*) from wareclass where Name='D' and BuymanId=%1")
+                             .arg(wang)),
+                 1);
+        messages->Answers = {true};
+        window.OkButton()->click();
+        QCOMPARE(messages->Messages.size(), 2);
+        QCOMPARE(window.BuyerOf(code), std::optional<int>(wang));
+        // Read again, the window saves over the stored version.
+        tree->setCurrentItem(Node(tree, "D"));
+        buyer->SelectId(li);
+        emit buyer->Changed();
+        window.OkButton()->click();
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(CountOf(QString("select count(*) from wareclass where Name='D' and BuymanId=%1")
+                             .arg(li)),
+                 1);
+    }
 };
 
 QObject *NewCategoryWindowsTest()

@@ -105,6 +105,46 @@ private slots:
         QCOMPARE(list.DataSet()->RecordCount(), before);
     }
 
+    // A record saved by another workstation since the list read it: the editor's save is
+    // refused; No keeps the editor open with the input, Yes shows the stored record.
+    void changedElsewhereOffersReload()
+    {
+        TScriptedMessageScope messages;
+        REmployee e{0, QStringLiteral("钱七"), QStringLiteral("男"), {}, {}, {}};
+        QVERIFY(TEmployeeSet::Save(e));
+        TEmployeeList list;
+        list.LoadAll();
+        QVERIFY(list.DataSet()->Locate(QStringLiteral("Id"), e.Id));
+        REmployee elsewhere = e;
+        elsewhere.Tel = QStringLiteral("13900000009");
+        QVERIFY(TEmployeeSet::Save(elsewhere));
+        const QString refusal = QStringLiteral("\r\n该资料已被其他用户修改, 请刷新后再保存.\r\n\r\n"
+                                               "是否现在重新读取该资料? (您所做的修改将被放弃)");
+        messages->Answers = {false, true};
+        bool stayedOpen = false;
+        {
+            TModalScript script({[&](QWidget *d) {
+                Type(Child<QLineEdit>(d, QStringLiteral("edtName")), QStringLiteral("钱七七"));
+                Click(d, QStringLiteral("btnOk"));
+                stayedOpen = d->isVisible();
+                QCOMPARE(Child<QLineEdit>(d, QStringLiteral("edtName"))->text(),
+                         QStringLiteral("钱七七"));
+                Click(d, QStringLiteral("btnOk"));
+            }});
+            list.EditItem(nullptr);
+            QCOMPARE(script.StepsDone(), 1);
+        }
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages->Messages.size(), 2);
+        QCOMPARE(messages->LastText(), refusal);
+        REmployee stored;
+        QVERIFY(TEmployeeSet::GetById(e.Id, stored));
+        QCOMPARE(stored.Name, QStringLiteral("钱七"));
+        QCOMPARE(list.AsData().Tel, QStringLiteral("13900000009"));
+        QCOMPARE(list.AsData().Name, QStringLiteral("钱七"));
+        QCOMPARE(list.AsData().RowVer, stored.RowVer);
+    }
+
     // Every small editor refuses a blank name, stays open and saves nothing.
     void editorsRequireName_data()
     {

@@ -215,6 +215,32 @@ private slots:
         editor.Pages->setCurrentIndex(1);
         UiKit::Shot(&editor, QStringLiteral("supplier-editor-documents"));
 
+        // Changed by another workstation meanwhile: the window's change is refused, and read
+        // again the list shows the stored document.
+        RSupplierDoc elsewhere;
+        QVERIFY(TSupplierDocsSet::GetById(dlId, elsewhere));
+        elsewhere.dlNotes = QStringLiteral("另一台电脑的备注");
+        QVERIFY(TSupplierDocsSet::Save(elsewhere));
+        messages->Answers = {true};
+        {
+            TModalScript script({[](QWidget *d) {
+                Type(Child<QLineEdit>(d, QStringLiteral("edtDocName")), QStringLiteral("合同3.pdf"));
+                Click(d, QStringLiteral("btnOk"));
+            }});
+            Click(&editor, QStringLiteral("btnDocEdit"));
+            QCOMPARE(script.StepsDone(), 1);
+        }
+        QVERIFY(messages->LastText().contains(QStringLiteral("该资料已被其他用户修改")));
+        QVERIFY(messages->LastText().contains(QStringLiteral("是否现在重新读取该资料?")));
+        QCOMPARE(editor.Docs->AsData().DocName, QStringLiteral("合同2.pdf"));
+        QCOMPARE(editor.Docs->AsData().dlNotes, QStringLiteral("另一台电脑的备注"));
+        // Deleted elsewhere: the delete says so in one box.
+        QVERIFY(TSupplierDocsSet::Delete(dlId));
+        messages->Reset();
+        Click(&editor, QStringLiteral("btnDocDelete"));
+        QCOMPARE(messages->Messages.size(), 2);
+        QCOMPARE(messages->LastText(), QStringLiteral("记录不存在或已被删除."));
+
         TSupDocsEditorFrm::AskOpenFileName = previousAsk;
         TksDBGrid::OpenDocument = previousOpen;
     }
