@@ -171,34 +171,17 @@ RPayment TPaymentSet::NewBill(TDatabase &database)
 
 RPayment TPaymentSet::Copy(const RPayment &bill, TDatabase &database)
 {
-    RPayment copy = bill;
-    const RPayment fresh = NewBill(database);
-    copy.Id = 0;
-    copy.Code.clear();
-    copy.BizDate = fresh.BizDate;
-    copy.Billman = fresh.Billman;
-    copy.BillTime = fresh.BillTime;
-    copy.Checkman.clear();
-    copy.CheckTime = QVariant();
-    for (RPaymentdl &l : copy.Lines)
-        l.dlId = l.MastId = 0;
-    return copy;
+    return CopyAsNew(bill, NewBill(database), &RPayment::BizDate);
 }
 
 double TPaymentSet::PayFundOf(const RPaymentdls &lines)
 {
-    double sum = 0.0;
-    for (const RPaymentdl &l : lines)
-        sum += Number(l.dlPayFund);
-    return RoundTo(sum, 4);
+    return BillModel::SumOf(lines, &RPaymentdl::dlPayFund, 4);
 }
 
 double TPaymentSet::DisFundOf(const RPaymentdls &lines)
 {
-    double sum = 0.0;
-    for (const RPaymentdl &l : lines)
-        sum += Number(l.dlDisFund);
-    return RoundTo(sum, 4);
+    return BillModel::SumOf(lines, &RPaymentdl::dlDisFund, 4);
 }
 
 double TPaymentSet::TotalOf(const RPayment &bill)

@@ -144,26 +144,12 @@ RInv TbuInvBill2::NewBill(TDatabase &database)
 
 RInv TbuInvBill2::Copy(const RInv &bill, TDatabase &database)
 {
-    RInv copy = bill;
-    const RInv fresh = NewBill(database);
-    copy.Id = 0;
-    copy.Code.clear();
-    copy.InvDate = fresh.InvDate;
-    copy.Billman = fresh.Billman;
-    copy.BillTime = fresh.BillTime;
-    copy.Checkman.clear();
-    copy.CheckTime = QVariant();
-    for (RInvdl &l : copy.Lines)
-        l.dlId = l.MastId = 0;
-    return copy;
+    return CopyAsNew(bill, NewBill(database), &RInv::InvDate);
 }
 
 double TbuInvBill2::TotalOf(const RInvdls &lines)
 {
-    double total = 0.0;
-    for (const RInvdl &l : lines)
-        total += Number(l.Fund);
-    return RoundTo(total, 2);
+    return BillModel::SumOf(lines, &RInvdl::Fund, 2);
 }
 
 QStringList TbuInvBill2::LineProblems(const RInvdls &lines)

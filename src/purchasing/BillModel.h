@@ -3,6 +3,7 @@
 #include "data/BillKinds.h"
 #include "data/Database.h"
 #include "data/Result.h"
+#include "data/Utils.h"
 
 #include <QList>
 #include <QString>
@@ -50,5 +51,16 @@ TResult CheckBill(TDatabase &database, const TBillKindInfo &kind, int id, QStrin
 QVariant NullLink(const QVariant &value);
 QVariant NullIfZero(const QVariant &value);
 double Number(const QVariant &value);       // empty counts as 0
+
+// A column summed over a bill's lines, empty values as 0, to the decimals the bill keeps
+// (amounts 2, the payments' currency 4).
+template<class RLine>
+double SumOf(const QList<RLine> &lines, QVariant RLine::*column, int decimals)
+{
+    double sum = 0.0;
+    for (const RLine &l : lines)
+        sum += Number(l.*column);
+    return RoundTo(sum, decimals);
+}
 
 } // namespace BillModel

@@ -130,6 +130,25 @@ public:
         return TResult::Done();
     }
 
+    // The same bill as a new one (复制): no id, code or audit; the business date (date),
+    // author and creation time of the fresh bill; the lines without keys.
+    static RHead CopyAsNew(const RHead &bill, const RHead &fresh, QVariant RHead::*date)
+    {
+        RHead copy = bill;
+        copy.Id = 0;
+        copy.Code.clear();
+        copy.*date = fresh.*date;
+        copy.Billman = fresh.Billman;
+        copy.BillTime = fresh.BillTime;
+        copy.Checkman.clear();
+        copy.CheckTime = QVariant();
+        if constexpr (HasLines) {
+            for (RLine &l : copy.*TKind::Decl().LineList)
+                l.dlId = l.MastId = 0;
+        }
+        return copy;
+    }
+
     // The documents that refer to the bill; ok when none.
     static TResult CheckDelete(const RHead &bill, TDatabase &database = TheDatabase())
     {

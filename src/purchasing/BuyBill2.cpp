@@ -223,10 +223,7 @@ const TBillDecl<RBuy, RBuydl> &TBuyBill2::Decl()
 
 double TBuyBill2::TotalOf(const RBuydls &lines)
 {
-    double total = 0.0;
-    for (const RBuydl &l : lines)
-        total += Number(l.Fund);
-    return RoundTo(total, 2);
+    return BillModel::SumOf(lines, &RBuydl::Fund, 2);
 }
 
 RBuy TBuyBill2::NewBill(TDatabase &database)
@@ -241,20 +238,7 @@ RBuy TBuyBill2::NewBill(TDatabase &database)
 
 RBuy TBuyBill2::Copy(const RBuy &bill, TDatabase &database)
 {
-    RBuy copy = bill;
-    const RBuy fresh = NewBill(database);
-    copy.Id = 0;
-    copy.Code.clear();
-    copy.BizDate = fresh.BizDate;
-    copy.Billman = fresh.Billman;
-    copy.BillTime = QVariant();
-    copy.Checkman.clear();
-    copy.CheckTime = QVariant();
-    for (RBuydl &l : copy.Lines) {
-        l.dlId = 0;
-        l.MastId = 0;
-    }
-    return copy;
+    return CopyAsNew(bill, NewBill(database), &RBuy::BizDate);
 }
 
 namespace {

@@ -151,10 +151,7 @@ void TOrderBill2::DeriveLine(ROrderdl &line)
 
 double TOrderBill2::TotalOf(const ROrderdls &lines)
 {
-    double total = 0.0;
-    for (const ROrderdl &l : lines)
-        total += Number(l.Fund);
-    return RoundTo(total, 2);
+    return BillModel::SumOf(lines, &ROrderdl::Fund, 2);
 }
 
 ROrder TOrderBill2::NewBill(TDatabase &database)
@@ -168,20 +165,7 @@ ROrder TOrderBill2::NewBill(TDatabase &database)
 
 ROrder TOrderBill2::Copy(const ROrder &order, TDatabase &database)
 {
-    ROrder copy = order;
-    const ROrder fresh = NewBill(database);
-    copy.Id = 0;
-    copy.Code.clear();
-    copy.BizDate = fresh.BizDate;
-    copy.Billman = fresh.Billman;
-    copy.BillTime = QVariant();
-    copy.Checkman.clear();
-    copy.CheckTime = QVariant();
-    for (ROrderdl &l : copy.Lines) {
-        l.dlId = 0;
-        l.MastId = 0;
-    }
-    return copy;
+    return CopyAsNew(order, NewBill(database), &ROrder::BizDate);
 }
 
 TResult TOrderBill2::CheckLineDelete(int dlId, TDatabase &database)

@@ -201,11 +201,9 @@ int TPayBillFrm::NeighbourId(bool forward)
 
 void TPayBillFrm::AddLines()
 {
-    if (lkpClient1->SelectedId() <= 0) {
-        ShowInfo(QStringLiteral("请先选择往来单位."));
-        lkpClient1->setFocus();
+    if (!RequireChosen(lkpClient1->SelectedId(), lkpClient1,
+                       QStringLiteral("请先选择往来单位.")))
         return;
-    }
     if (!m_picker) {
         m_picker = new TPayPickerFrm(this);
         m_picker->OnArrival = [this](const RBuyGathering &arrival) { AddArrival(arrival); };
@@ -215,11 +213,10 @@ void TPayBillFrm::AddLines()
 
 void TPayBillFrm::AddArrival(const RBuyGathering &arrival)
 {
-    if (State() != bsNew && State() != bsModify && State() != bsBrowse)
-        return;
-    m_lines->AddArrival(arrival.Id, arrival.Code, arrival.BizDate, arrival.BuymanName,
-                        arrival.TotalFund, arrival.BalanceFund);
-    FocusLineCell(m_lines->dlPayFundFld);
+    TakeLine([&] {
+        m_lines->AddArrival(arrival.Id, arrival.Code, arrival.BizDate, arrival.BuymanName,
+                            arrival.TotalFund, arrival.BalanceFund);
+    }, m_lines->dlPayFundFld);
 }
 
 void TPayBillFrm::NewForSupplier(int supplierId)

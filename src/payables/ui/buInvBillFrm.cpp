@@ -143,11 +143,8 @@ TDataSet *TbuInvBillFrm::FinderList() const
 
 void TbuInvBillFrm::AddLines()
 {
-    if (lkpClient1->SelectedId() <= 0) {
-        ShowInfo(QStringLiteral("请先选择供货商."));
-        lkpClient1->setFocus();
+    if (!RequireChosen(lkpClient1->SelectedId(), lkpClient1, QStringLiteral("请先选择供货商.")))
         return;
-    }
     if (!m_picker) {
         m_picker = new TbuInvPickerFrm(this);
         m_picker->OnLine = [this](const RInvdl &line) { AddLine(line); };
@@ -157,12 +154,9 @@ void TbuInvBillFrm::AddLines()
 
 void TbuInvBillFrm::AddLine(const RInvdl &line)
 {
-    if (State() != bsNew && State() != bsModify && State() != bsBrowse)
-        return;
     RInvdl fresh = line;
     fresh.dlId = fresh.MastId = 0;
     // The application code shows once the invoice is saved and loaded again.
     fresh.AppCode.clear();
-    m_lines->AppendLine(fresh);
-    FocusLineCell(m_lines->dlNoteFld);
+    TakeLine([&] { m_lines->AppendLine(fresh); }, m_lines->dlNoteFld);
 }

@@ -312,6 +312,23 @@ void TBillFrm::FocusLineCell(const TField *field)
     DBGrid1->setCurrentIndex(cell);
 }
 
+void TBillFrm::TakeLine(const std::function<void()> &append, const TField *next)
+{
+    if (State() != bsNew && State() != bsModify && State() != bsBrowse)
+        return;
+    append();
+    FocusLineCell(next);
+}
+
+bool TBillFrm::RequireChosen(int id, QWidget *control, const QString &message)
+{
+    if (id > 0)
+        return true;
+    ShowInfo(message);
+    control->setFocus();
+    return false;
+}
+
 bool TBillFrm::CheckLinesPresent()
 {
     if (m_lines && m_lines->Active() && !m_lines->IsEmpty())

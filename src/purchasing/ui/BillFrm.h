@@ -150,6 +150,12 @@ protected:
     void ShowCode(const QString &code);
     // Puts the cursor into the field's cell of the current line.
     void FocusLineCell(const TField *field);
+    // A row a picker hands over becomes a line through append, the cursor then on the cell
+    // the operator fills next; a closed or audited bill takes nothing.
+    void TakeLine(const std::function<void()> &append, const TField *next);
+    // What 添加明细 needs chosen first: without it (id 0 or less) the message, the focus on
+    // the control, and false.
+    bool RequireChosen(int id, QWidget *control, const QString &message);
 
     // A bill needs at least one line (the finder lists bills by their lines, so one without
     // would be lost from sight): "明细不能为空,…" otherwise.

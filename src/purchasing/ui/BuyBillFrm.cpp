@@ -209,11 +209,8 @@ TDataSet *TBuyBillFrm::FinderList() const
 
 void TBuyBillFrm::AddLines()
 {
-    if (lkpHouse1->SelectedId() <= 0) {
-        ShowInfo(QStringLiteral("请先选择部门."));
-        lkpHouse1->setFocus();
+    if (!RequireChosen(lkpHouse1->SelectedId(), lkpHouse1, QStringLiteral("请先选择部门.")))
         return;
-    }
     if (!m_picker) {
         m_picker = new TBuyPickerFrm(this);
         m_picker->OnWare = [this](const RWare &ware) { AddWare(ware); };
@@ -227,28 +224,26 @@ void TBuyBillFrm::AddLines()
 
 void TBuyBillFrm::AddWare(const RWare &ware)
 {
-    if (State() != bsNew && State() != bsModify && State() != bsBrowse)
-        return;
-    TDataSet *lines = m_lines->DataSet();
-    lines->Append();
-    m_lines->WareIdFld->SetValue(ware.Id);
-    for (int i = 0; i < 12; ++i)
-        m_lines->WareSFld[i]->SetValue(
-            WareCaptions::AttributeOf(ware, m_lines->WareSFld[i]->FieldName));
-    m_lines->TaxFld->SetValue(0);
-    lines->Post();
-    FocusLineCell(m_lines->QtyFld);
+    TakeLine([&] {
+        TDataSet *lines = m_lines->DataSet();
+        lines->Append();
+        m_lines->WareIdFld->SetValue(ware.Id);
+        for (int i = 0; i < 12; ++i)
+            m_lines->WareSFld[i]->SetValue(
+                WareCaptions::AttributeOf(ware, m_lines->WareSFld[i]->FieldName));
+        m_lines->TaxFld->SetValue(0);
+        lines->Post();
+    }, m_lines->QtyFld);
 }
 
 void TBuyBillFrm::AddOrderLine(const ROrderProgress &row)
 {
-    if (State() != bsNew && State() != bsModify && State() != bsBrowse)
-        return;
-    TDataSet *lines = m_lines->DataSet();
-    lines->Append();
-    m_lines->SetLine(TBuyBill2::LineFromOrder(row));
-    lines->Post();
-    FocusLineCell(m_lines->QtyFld);
+    TakeLine([&] {
+        TDataSet *lines = m_lines->DataSet();
+        lines->Append();
+        m_lines->SetLine(TBuyBill2::LineFromOrder(row));
+        lines->Post();
+    }, m_lines->QtyFld);
 }
 
 void TBuyBillFrm::MakeInspection()

@@ -213,16 +213,9 @@ TDataSet *TbuOrderBillFrm::FinderList() const
 
 void TbuOrderBillFrm::AddLines()
 {
-    if (lkpClient->SelectedId() <= 0) {
-        ShowInfo(QStringLiteral("请先选择供货商."));
-        lkpClient->setFocus();
+    if (!RequireChosen(lkpClient->SelectedId(), lkpClient, QStringLiteral("请先选择供货商."))
+        || !RequireChosen(lkpHouse->SelectedId(), lkpHouse, QStringLiteral("请先选择部门.")))
         return;
-    }
-    if (lkpHouse->SelectedId() <= 0) {
-        ShowInfo(QStringLiteral("请先选择部门."));
-        lkpHouse->setFocus();
-        return;
-    }
     if (!m_picker) {
         m_picker = new TbuOrderPickerFrm(this);
         m_picker->OnWare = [this](const RWare &ware) { AddWare(ware); };
@@ -235,15 +228,12 @@ void TbuOrderBillFrm::AddLines()
 
 void TbuOrderBillFrm::AddWare(const RWare &ware)
 {
-    if (State() != bsNew && State() != bsModify && State() != bsBrowse)
-        return;
     ROrderdl line;
     line.WareId = ware.Id;
     for (int i = 0; i < 12; ++i)
         line.WareS[i] = WareCaptions::AttributeOf(ware, m_lines->WareSFld[i]->FieldName);
     line.Discount = 1;
-    m_lines->AppendLine(line);
-    FocusLineCell(m_lines->QtyFld);
+    TakeLine([&] { m_lines->AppendLine(line); }, m_lines->QtyFld);
 }
 
 void TbuOrderBillFrm::MakeArrival()
