@@ -24,6 +24,9 @@ struct TDatabase::TPrepared
     TDialect::TStatement Statement;
     QSqlQuery Query;
     std::list<QString>::iterator Use;
+    // No parameter name twice (letter case ignored): parameters given in the statement's
+    // order can then bind by position.
+    bool DistinctNames = true;
 };
 
 // Prepared statements by their text, the least recently used dropped first.
@@ -188,6 +191,11 @@ TDatabase::TPrepared *TDatabase::Prepare(const QString &sql, QSqlError *failure)
     prepared->Query = QSqlQuery(m_db);
     prepared->Query.setForwardOnly(true);
     prepared->Query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    const QStringList &names = prepared->Statement.Params;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        for (qsizetype j = 0; j < i; ++j)
+            if (names[i].compare(names[j], Qt::CaseInsensitive) == 0)
+                prepared->DistinctNames = false;
     // Statements without parameters (DDL, transaction control, plain selects) run as they
     // are: the server cannot prepare every kind of statement.
     if (!prepared->Statement.Params.isEmpty()
@@ -211,6 +219,19 @@ void TDatabase::Bind(TPrepared &prepared, const QString &sql, const TDBParameter
                      const TxDBParameters &blobParams)
 {
     const QStringList &names = prepared.Statement.Params;
+    // The table declarations give their parameters in the statement's order: matched in
+    // place, they bind without looking every name up among all the others (a wide record's
+    // insert compared each of its 32 names with every other on every row).
+    if (blobParams.isEmpty() && prepared.DistinctNames && params.size() == names.size()) {
+        qsizetype i = 0;
+        while (i < names.size() && params[i].Name.compare(names[i], Qt::CaseInsensitive) == 0)
+            ++i;
+        if (i == names.size()) {
+            for (i = 0; i < names.size(); ++i)
+                prepared.Query.bindValue(int(i), m_dialect->BindValue(params[i].Value));
+            return;
+        }
+    }
     auto contains = [&](const QString &name) {
         return names.contains(name, Qt::CaseInsensitive);
     };
