@@ -13,6 +13,8 @@ private slots:
     void initTestCase();
     void readsWorkbooks_data();
     void readsWorkbooks();
+    void scansXml_data();
+    void scansXml();
     void readsCsv_data();
     void readsCsv();
     void unreadableFiles_data();
