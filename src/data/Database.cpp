@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <list>
 
@@ -24,9 +25,10 @@ struct TDatabase::TPrepared
     TDialect::TStatement Statement;
     QSqlQuery Query;
     std::list<QString>::iterator Use;
-    // No parameter name twice (letter case ignored): parameters given in the statement's
-    // order can then bind by position.
-    bool DistinctNames = true;
+    // The parameter names of the last bind and, per placeholder, which parameter it took:
+    // the same statement run row after row with the same names binds without a lookup.
+    QStringList LastNames;
+    QList<qsizetype> LastSources;
 };
 
 // Prepared statements by their text, the least recently used dropped first.
@@ -191,11 +193,6 @@ TDatabase::TPrepared *TDatabase::Prepare(const QString &sql, QSqlError *failure)
     prepared->Query = QSqlQuery(m_db);
     prepared->Query.setForwardOnly(true);
     prepared->Query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    const QStringList &names = prepared->Statement.Params;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        for (qsizetype j = 0; j < i; ++j)
-            if (names[i].compare(names[j], Qt::CaseInsensitive) == 0)
-                prepared->DistinctNames = false;
     // Statements without parameters (DDL, transaction control, plain selects) run as they
     // are: the server cannot prepare every kind of statement.
     if (!prepared->Statement.Params.isEmpty()
@@ -219,18 +216,17 @@ void TDatabase::Bind(TPrepared &prepared, const QString &sql, const TDBParameter
                      const TxDBParameters &blobParams)
 {
     const QStringList &names = prepared.Statement.Params;
-    // The table declarations give their parameters in the statement's order: matched in
-    // place, they bind without looking every name up among all the others (a wide record's
-    // insert compared each of its 32 names with every other on every row).
-    if (blobParams.isEmpty() && prepared.DistinctNames && params.size() == names.size()) {
-        qsizetype i = 0;
-        while (i < names.size() && params[i].Name.compare(names[i], Qt::CaseInsensitive) == 0)
-            ++i;
-        if (i == names.size()) {
-            for (i = 0; i < names.size(); ++i)
-                prepared.Query.bindValue(int(i), m_dialect->BindValue(params[i].Value));
-            return;
-        }
+    // Looking every name up among all the others cost a 32-column insert over a thousand
+    // comparisons per row, as much as the insert itself: a repeat of the last bind's names
+    // takes the places found then.
+    const QList<qsizetype> &last = prepared.LastSources;
+    if (blobParams.isEmpty() && last.size() == names.size()
+        && params.size() == prepared.LastNames.size()
+        && std::equal(params.cbegin(), params.cend(), prepared.LastNames.cbegin(),
+                      [](const TDBParameter &p, const QString &name) { return p.Name == name; })) {
+        for (int i = 0; i < names.size(); ++i)
+            prepared.Query.bindValue(i, m_dialect->BindValue(params[last[i]].Value));
+        return;
     }
     auto contains = [&](const QString &name) {
         return names.contains(name, Qt::CaseInsensitive);
@@ -242,13 +238,17 @@ void TDatabase::Bind(TPrepared &prepared, const QString &sql, const TDBParameter
     for (const TxDBParameter &p : blobParams)
         if (!contains(p.Name))
             throw EDatabaseError(QStringLiteral("参数 '%1' 在语句中不存在\r\n%2").arg(p.Name, sql));
+    QList<qsizetype> sources(names.size(), -1);
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names[i];
         const QVariant *value = nullptr;
         QVariant blob;
-        for (const TDBParameter &p : params)
-            if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
-                value = &p.Value;
+        for (qsizetype j = 0; j < params.size(); ++j) {
+            if (params[j].Name.compare(name, Qt::CaseInsensitive) == 0) {
+                value = &params[j].Value;
+                sources[i] = j;
+            }
+        }
         for (const TxDBParameter &p : blobParams) {
             if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
                 blob = p.Stream ? QVariant(*p.Stream) : QVariant(QMetaType(QMetaType::QByteArray));
@@ -258,6 +258,12 @@ void TDatabase::Bind(TPrepared &prepared, const QString &sql, const TDBParameter
         if (!value)
             throw EDatabaseError(QStringLiteral("参数 '%1' 没有赋值\r\n%2").arg(name, sql));
         prepared.Query.bindValue(i, m_dialect->BindValue(*value));
+    }
+    if (blobParams.isEmpty()) {
+        prepared.LastNames.clear();
+        for (const TDBParameter &p : params)
+            prepared.LastNames << p.Name;
+        prepared.LastSources = std::move(sources);
     }
 }
 
