@@ -14,13 +14,13 @@ namespace {
 // thousand rows stays well below it).
 constexpr quint64 MaxPartSize = 1024ull * 1024 * 1024;
 
-int ColumnOf(QStringView reference)
+int ColumnOf(QByteArrayView reference)
 {
     int column = 0;
-    for (const QChar c : reference) {
-        if (c < u'A' || c > u'Z')
+    for (const char c : reference) {
+        if (c < 'A' || c > 'Z' || column > 16384)
             break;
-        column = column * 26 + (c.unicode() - u'A' + 1);
+        column = column * 26 + (c - 'A' + 1);
     }
     return column - 1;
 }
@@ -120,11 +120,9 @@ public:
                 row->reserve(width);
                 numbers << (number > 0 ? number : (numbers.isEmpty() ? 1 : numbers.last() + 1));
             } else if (xml.IsStart("c") && row) {
-                const QString ref = xml.Attribute("r");
+                const QByteArrayView ref = xml.RawAttribute("r");
                 const int column = ref.isEmpty() ? int(row->size()) : ColumnOf(ref);
-                const QString type = xml.Attribute("t");
-                const int style = xml.IntAttribute("s");
-                QVariant value = Cell(xml, type, style);
+                QVariant value = Cell(xml, xml.RawAttribute("t"), xml.IntAttribute("s"));
                 if (column >= 0 && column < 16384) {
                     if (row->size() <= column)
                         row->resize(column + 1);
@@ -146,16 +144,18 @@ public:
     }
 
 private:
-    // The value of one <c> element; the scan ends on its end element.
-    QVariant Cell(TXmlScan &xml, const QString &type, int style)
+    // The value of one <c> element; the scan ends on its end element. Read from the bytes
+    // where it can be: a sheet has a value per cell, most of them numbers and string indexes.
+    QVariant Cell(TXmlScan &xml, QByteArrayView type, int style)
     {
+        QByteArrayView value;
         QString text;
         bool inlineText = false;
         while (!xml.IsEnd("c") && xml.Next() != TXmlScan::EndDocument && !xml.HasError()) {
             if (xml.Token() != TXmlScan::StartElement)
                 continue;
             if (xml.IsStart("v"))
-                text = xml.ReadText();
+                value = xml.ReadText(m_buffer);
             else if (xml.IsStart("is"))
                 inlineText = true;
             else if (xml.IsStart("t") && inlineText)
@@ -163,18 +163,23 @@ private:
             else if (!xml.IsStart("r"))
                 xml.Skip();         // formulas, phonetic runs, run properties
         }
-        if (type == u"s")
-            return m_shared.value(text.toInt());
-        if (type == u"inlineStr" || type == u"str" || type == u"e")
+        if (type == "s") {
+            bool ok = false;
+            const int index = value.trimmed().toInt(&ok);
+            return ok ? m_shared.value(index) : QVariant();
+        }
+        if (type == "inlineStr")
             return text;
-        if (type == u"b")
-            return text == u"1" ? QStringLiteral("是") : QStringLiteral("否");
-        if (text.isEmpty())
+        if (type == "str" || type == "e")
+            return QString::fromUtf8(value);
+        if (type == "b")
+            return value == "1" ? QStringLiteral("是") : QStringLiteral("否");
+        if (value.isEmpty())
             return QVariant();
         bool ok = false;
-        const double number = text.toDouble(&ok);
+        const double number = value.toDouble(&ok);
         if (!ok)
-            return text;
+            return QString::fromUtf8(value);
         if (m_dateStyles.contains(style))
             return ExcelDate(number, m_from1904);
         return number;
@@ -258,6 +263,7 @@ private:
     bool m_loaded = false;
     bool m_sharedOk = false;
     QStringList m_shared;
+    QByteArray m_buffer;            // a cell value put together from pieces
     QSet<int> m_dateStyles;
 };
 } // namespace

@@ -269,35 +269,49 @@ QString TXmlScan::Attribute(QByteArrayView localName) const
 
 int TXmlScan::IntAttribute(QByteArrayView localName, int fallback) const
 {
-    bool ok = false;
-    const int value = RawAttribute(localName).trimmed().toInt(&ok);
-    return ok ? value : fallback;
+    // Style and row numbers, one per cell: read here rather than through a general parse.
+    const QByteArrayView raw = RawAttribute(localName).trimmed();
+    if (raw.isEmpty() || raw.size() > 9)
+        return fallback;
+    int value = 0;
+    for (const char c : raw) {
+        if (c < '0' || c > '9')
+            return fallback;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 QString TXmlScan::ReadText()
 {
+    QByteArray buffer;
+    return QString::fromUtf8(ReadText(buffer));
+}
+
+QByteArrayView TXmlScan::ReadText(QByteArray &buffer)
+{
+    buffer.clear();
     if (m_token != StartElement)
-        return QString();
-    QByteArray text;
-    // The usual case, one run of plain characters, becomes a string without a copy between.
+        return QByteArrayView();
+    // The usual case, one run of plain characters, is not copied.
     QByteArrayView single;
     int depth = 0;
     for (;;) {
         switch (Next()) {
         case Characters: {
             const bool plain = m_cdata || Plain(m_text);
-            if (plain && single.isEmpty() && text.isEmpty()) {
+            if (plain && single.isEmpty() && buffer.isEmpty()) {
                 single = m_text;
                 break;
             }
-            text += single;
+            buffer += single;
             single = QByteArrayView();
             QString error;
             if (plain)
-                text += m_text;
-            else if (!Decode(m_text, text, &error)) {
+                buffer += m_text;
+            else if (!Decode(m_text, buffer, &error)) {
                 Fail(error);
-                return QString();
+                return QByteArrayView();
             }
             break;
         }
@@ -306,10 +320,10 @@ QString TXmlScan::ReadText()
             break;
         case EndElement:
             if (depth-- == 0)
-                return QString::fromUtf8(single.isEmpty() ? QByteArrayView(text) : single);
+                return single.isEmpty() ? QByteArrayView(buffer) : single;
             break;
         default:
-            return QString();
+            return QByteArrayView();
         }
     }
 }

@@ -28,11 +28,16 @@ public:
     // The value of an attribute of the current start element, by its local name (an
     // attribute without a prefix first; namespace declarations never); empty when missing.
     QString Attribute(QByteArrayView localName) const;
+    // The same as written, references unresolved: for the short codes of a cell ("B12", "s").
+    QByteArrayView RawAttribute(QByteArrayView localName) const;
     // The same as a number; fallback when missing or not a whole number.
     int IntAttribute(QByteArrayView localName, int fallback = 0) const;
     // At a start element: its text, that of its child elements included; the scan then stands
     // on its end element.
     QString ReadText();
+    // The same in UTF-8: one run of plain characters is given where it lies in the document,
+    // anything else is put together in buffer. Valid while the scan and buffer are.
+    QByteArrayView ReadText(QByteArray &buffer);
     // At a start element: passes over it and everything in it, to its end element.
     void Skip();
 
@@ -43,7 +48,6 @@ private:
     TToken Fail(const QString &reason);
     QByteArrayView NameAt(qsizetype &pos) const;
     void SkipSpace(qsizetype &pos) const;
-    QByteArrayView RawAttribute(QByteArrayView localName) const;
 
     QByteArray m_data;
     qsizetype m_pos = 0;

@@ -110,6 +110,26 @@ void TstImport::readsWorkbooks()
     QVERIFY(sheet.Rows.isEmpty());
 }
 
+void TstImport::readsEveryKindOfCell()
+{
+    // A workbook as other programs write it (see fixtures/make-cells-workbook.py).
+    const TSheet sheet = ReadFirstSheet(Fixture("cells.xlsx"));
+    QCOMPARE(sheet.Name, QStringLiteral("明细"));
+    QCOMPARE(sheet.Titles.mid(0, 4), QStringList({"货号", "说明", "合计", "是否"}));
+    QCOMPARE(sheet.Titles.size(), 28);
+    QCOMPARE(sheet.RowNumbers, QList<int>({2, 3, 6, 7}));
+    const QVariantList expected[] = {
+        {"A&B<1>中", "第一行\n第二行", 3.0, "是"},
+        {"XY", QVariant(), "#DIV/0!", "否"},
+        {" 钢丝钳 ", 2.5, QVariant(), QVariant()}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(sheet.Rows[r].value(c) == expected[r][c],
+                     qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c)
+                                    .arg(sheet.Rows[r].value(c).toString())));
+    QCOMPARE(sheet.Rows[3].value(27), QVariant(-1000.0));
+}
+
 void TstImport::scansXml_data()
 {
     QTest::addColumn<QByteArray>("xml");

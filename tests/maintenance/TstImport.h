@@ -13,6 +13,7 @@ private slots:
     void initTestCase();
     void readsWorkbooks_data();
     void readsWorkbooks();
+    void readsEveryKindOfCell();
     void scansXml_data();
     void scansXml();
     void readsCsv_data();
