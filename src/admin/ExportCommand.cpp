@@ -47,7 +47,9 @@ TDataSet *OpenArrivals(const QHash<QString, QString> &values, std::unique_ptr<QO
     return arrivals->DataSet();
 }
 
-// Each list with the right its window needs (the units only sa).
+// Each list with the right its window needs (the units only sa). The open arrivals are what
+// the company owes each supplier bill by bill, the figures of the payables balance and
+// statement: the payables reports' right (应付款报表), not the arrival reports'.
 struct TList
 {
     QString Name;

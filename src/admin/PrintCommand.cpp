@@ -161,28 +161,6 @@ int PrintCsv(const TPrintOptions &p)
     return WritePdf(rep, id, p.Pdf);
 }
 
-// The arrival with its supplier and its lines in a line set, as the arrival window holds it.
-int PrintArrival(const TPrintOptions &p)
-{
-    RBuy bill;
-    if (!TBuyBill2::Load(p.Id, bill)) {
-        Err() << QStringLiteral("没有找到 Id 为 %1 的采购收货单").arg(p.Id) << Qt::endl;
-        return 1;
-    }
-    const int id = FindTemplateOrSay(p);
-    if (id == 0)
-        return 1;
-    RSupplier supplier;
-    TSupplierSet::GetById(bill.SupplierId, supplier);
-    TBuydlSet lines;
-    lines.SetAsDatas(bill.Lines);
-    TProjRep rep;
-    AddBuyBillReportData(rep, bill, supplier, lines);
-    for (const auto &v : std::as_const(p.Vars))
-        rep.AddVar(v.first, v.second);
-    return WritePdf(rep, id, p.Pdf);
-}
-
 // A bill with its supplier and its lines in a line set, as its window holds it.
 template<class TBill, class RBill, class TLines, class TAddData>
 int PrintBillOf(const TPrintOptions &p, const QString &kindName, TAddData addData)
@@ -204,6 +182,12 @@ int PrintBillOf(const TPrintOptions &p, const QString &kindName, TAddData addDat
     for (const auto &v : std::as_const(p.Vars))
         rep.AddVar(v.first, v.second);
     return WritePdf(rep, id, p.Pdf);
+}
+
+int PrintArrival(const TPrintOptions &p)
+{
+    return PrintBillOf<TBuyBill2, RBuy, TBuydlSet>(p, QStringLiteral("采购收货单"),
+                                                   AddBuyBillReportData);
 }
 
 int PrintOrder(const TPrintOptions &p)

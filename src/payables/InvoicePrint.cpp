@@ -11,9 +11,7 @@ void AddInvoiceReportData(TRep &rep, const RInv &bill, const RSupplier &supplier
                           TbuInvdlSet &lines)
 {
     using namespace ReportText;
-    rep.AddDataSet(QStringLiteral("d0"), lines.DataSet());
-    AddSupplierReportVars(rep, supplier);
-    const QList<QPair<const char *, QString>> vars = {
+    AddBillReportData(rep, lines.DataSet(), {
         {"Code", bill.Code},
         {"InvCode", bill.InvCode},
         {"InvNo", bill.InvNo},
@@ -25,7 +23,5 @@ void AddInvoiceReportData(TRep &rep, const RInv &bill, const RSupplier &supplier
         {"Checkman", bill.Checkman},
         {"CheckTime", DateAndTime(bill.CheckTime)},
         {"Note", bill.Note},
-    };
-    for (const auto &v : vars)
-        rep.AddVar(QLatin1String(v.first), v.second);
+    }, supplier);
 }

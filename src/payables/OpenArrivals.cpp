@@ -2,6 +2,8 @@
 
 #include "purchasing/BuyGathering.h"
 
+#include "data/DataSet.h"
+
 void ShowAsOpenArrivals(TBuyGathering &a, bool oneSupplier)
 {
     // Widths until the operator saves a layout of his own.
@@ -30,4 +32,25 @@ void QueryOpenArrivals(TBuyGathering &arrivals, int supplierId, const QString &s
     arrivals.Query();
     arrivals.ShowOpenOnly(true);
     arrivals.DataSet()->First();
+}
+
+QString SearchOpenArrivals(TBuyGathering &arrivals, const QString &text)
+{
+    TDataSet *data = arrivals.DataSet();
+    const QString search = text.trimmed();
+    if (search.isEmpty()) {
+        arrivals.ShowOpenOnly(true);
+        data->First();
+        return QStringLiteral("显示未结清的收货单 %1 张; 输入编号或单号可查到已结清的")
+            .arg(data->RecordCount());
+    }
+    const int code = arrivals.CodeFld->Index();
+    const int number = arrivals.OldCodeFld->Index();
+    data->SetFilter([code, number, search](const TDataSet &d, int rowId) {
+        return d.StoredValue(rowId, code).toString().contains(search, Qt::CaseInsensitive)
+            || d.StoredValue(rowId, number).toString().contains(search, Qt::CaseInsensitive);
+    });
+    data->First();
+    return QStringLiteral("显示编号或单号含“%1”的收货单 %2 张, 已结清的也在内")
+        .arg(search).arg(data->RecordCount());
 }

@@ -13,3 +13,8 @@ void ShowAsOpenArrivals(TBuyGathering &arrivals, bool oneSupplier);
 // what payments have settled and discounted of them.
 void QueryOpenArrivals(TBuyGathering &arrivals, int supplierId,
                        const QString &supplierName = QString());
+
+// The payment picker's search: without text the arrivals with something open; with text
+// every arrival of the list whose code (编号) or own number (单号) contains it, settled ones
+// included, so that a paid arrival can still be found. Returns what the list now shows.
+QString SearchOpenArrivals(TBuyGathering &arrivals, const QString &text);

@@ -11,9 +11,7 @@ void AddPaymentReportData(TRep &rep, const RPayment &bill, const RSupplier &supp
                           TPaymentdlSet &lines)
 {
     using namespace ReportText;
-    rep.AddDataSet(QStringLiteral("d0"), lines.DataSet());
-    AddSupplierReportVars(rep, supplier);
-    const QList<QPair<const char *, QString>> vars = {
+    AddBillReportData(rep, lines.DataSet(), {
         {"Code", bill.Code},
         {"Sign", bill.Sign < 0 ? QStringLiteral("减少") : QStringLiteral("增加")},
         {"Prefund", Money(bill.Prefund)},
@@ -27,7 +25,5 @@ void AddPaymentReportData(TRep &rep, const RPayment &bill, const RSupplier &supp
         {"Billman", bill.Billman},
         {"Checkman", bill.Checkman},
         {"Note", bill.Note},
-    };
-    for (const auto &v : vars)
-        rep.AddVar(QLatin1String(v.first), v.second);
+    }, supplier);
 }

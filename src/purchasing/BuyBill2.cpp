@@ -94,6 +94,42 @@ TResult CheckReferences(TDatabase &database, const RBuy &bill)
     return text.isEmpty() ? TResult::Done() : TResult::Fail(text);
 }
 
+// Payments may not have settled more of an arrival than its total once saved: a save that
+// lowers the total (or turns it into a return) below what payments and discounts settled
+// is refused, naming the payments. The header row was just written, so a payment saved
+// meanwhile (it locks the arrival's row too) either is counted here or waits for us.
+TResult CheckSettled(TDatabase &database, const RBuy &bill)
+{
+    TRecordSet set(database);
+    set.OpenSQL(QStringLiteral(
+        "select pm.Code, pm.Sign*(coalesce(pd.dlPayFund,0)+coalesce(pd.dlDisFund,0)) as Settled, "
+        "t.Sign*b.TotalFund as Total from ((paymentdl pd inner join payment pm on "
+        "pm.Id=pd.MastId) inner join buy b on b.Code=pd.BuyCode) left join buytype t on "
+        "t.Id=b.TypeId where b.Id=:Id order by pm.Id, pd.dlId"),
+        {DBParam(QStringLiteral("Id"), bill.Id)});
+    TDataSet *d = set.DataSet();
+    if (d->IsEmpty())
+        return TResult::Done();
+    const double total = RoundTo(d->Field(2)->AsFloat(), 4);
+    double settled = 0.0;
+    QStringList payments;
+    for (d->First(); !d->Eof(); d->Next()) {
+        settled += d->Field(1)->AsFloat();
+        if (const QString code = d->Field(0)->AsString(); !payments.contains(code))
+            payments << code;
+    }
+    settled = RoundTo(settled, 4);
+    // Beyond the total in its own direction, as a payment's save counts it.
+    const bool beyond = total >= 0 ? settled > total : settled < total;
+    if (!beyond)
+        return TResult::Done();
+    const auto money = [](double v) { return FormatFloat(QStringLiteral("0.00"), v); };
+    return TResult::Fail(
+        QStringLiteral("付款单%1已经结算本单%2(含折扣),本单金额%3低于已结算金额,不能保存,"
+                       "除非先修改相应的付款记录.")
+            .arg(payments.join(QStringLiteral("、")), money(settled), money(total)));
+}
+
 // Invoices and inspections naming stored lines that the save would remove: the window
 // refused the removal when it was made, another workstation may have named a line since.
 TResult CheckRemovedLines(TDatabase &database, const RBuy &bill, const QList<int> &kept)
@@ -181,7 +217,7 @@ const TBillDecl<RBuy, RBuydl> &TBuyBill2::Decl()
     static const TBillDecl<RBuy, RBuydl> decl{
         bkBuy, HeaderDecl(), &LineDecl(), &RBuy::Lines, QLatin1String(HeaderSql),
         QLatin1String(LinesSql), TUpdateAuthor::Record, DeriveAfterLoad, DeriveBeforeSave,
-        CheckReferences, nullptr, {}, CheckRemovedLines};
+        CheckReferences, CheckSettled, {}, CheckRemovedLines};
     return decl;
 }
 

@@ -41,6 +41,19 @@ void AddSupplierReportVars(TRep &rep, const RSupplier &supplier)
         rep.AddVar(QLatin1String(v.first), v.second);
 }
 
+void AddBillReportData(TRep &rep, TDataSet *lines, const TReportVars &vars,
+                       const RSupplier &supplier, const char *supplierAfter)
+{
+    rep.AddDataSet(QStringLiteral("d0"), lines);
+    if (!supplierAfter)
+        AddSupplierReportVars(rep, supplier);
+    for (const auto &v : vars) {
+        rep.AddVar(QLatin1String(v.first), v.second);
+        if (supplierAfter && qstrcmp(v.first, supplierAfter) == 0)
+            AddSupplierReportVars(rep, supplier);
+    }
+}
+
 void ApplyBuyLineDisplay(TBuydlSet &lines)
 {
     if (lines.QtyFld->DisplayFormat.isEmpty())
@@ -60,8 +73,8 @@ void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier
 {
     using namespace ReportText;
     ApplyBuyLineDisplay(lines);
-    rep.AddDataSet(QStringLiteral("d0"), lines.DataSet());
-    const QList<QPair<const char *, QString>> vars = {
+    // The supplier's variables stand after Type, where templates list them.
+    AddBillReportData(rep, lines.DataSet(), {
         {"Code", bill.Code},
         {"UserCode", bill.OldCode},
         {"BizDate", Date(bill.BizDate)},
@@ -74,13 +87,7 @@ void AddBuyBillReportData(TRep &rep, const RBuy &bill, const RSupplier &supplier
         {"Checkman", bill.Checkman},
         {"CheckTime", DateAndTime(bill.CheckTime)},
         {"Note", bill.Note},
-    };
-    for (const auto &v : vars) {
-        rep.AddVar(QLatin1String(v.first), v.second);
-        // The supplier's variables stand after Type, where templates list them.
-        if (qstrcmp(v.first, "Type") == 0)
-            AddSupplierReportVars(rep, supplier);
-    }
+    }, supplier, "Type");
 }
 
 void ApplyOrderLineDisplay(TOrderdlSet &lines)
@@ -97,8 +104,7 @@ void AddOrderBillReportData(TRep &rep, const ROrder &order, const RSupplier &sup
 {
     using namespace ReportText;
     ApplyOrderLineDisplay(lines);
-    rep.AddDataSet(QStringLiteral("d0"), lines.DataSet());
-    const QList<QPair<const char *, QString>> vars = {
+    AddBillReportData(rep, lines.DataSet(), {
         {"Code", order.Code},
         {"UserCode", order.OldCode},
         {"BizDate", Date(order.BizDate)},
@@ -113,10 +119,5 @@ void AddOrderBillReportData(TRep &rep, const ROrder &order, const RSupplier &sup
         {"Checkman", order.Checkman},
         {"CheckTime", DateAndTime(order.CheckTime)},
         {"Note", order.Note},
-    };
-    for (const auto &v : vars) {
-        rep.AddVar(QLatin1String(v.first), v.second);
-        if (qstrcmp(v.first, "Dept") == 0)
-            AddSupplierReportVars(rep, supplier);
-    }
+    }, supplier, "Dept");
 }

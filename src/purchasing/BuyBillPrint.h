@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
+class TDataSet;
 class TRep;
 class TBuydlSet;
 class TOrderdlSet;
@@ -20,6 +23,15 @@ QString Money(const QVariant &value);
 // The chosen supplier as every printed bill names it: Supplier, SupplierLinkman,
 // SupplierTel, SupplierFax, SupplierAddr, SupplierBank, SupplierAccName, SupplierBankId.
 void AddSupplierReportVars(TRep &rep, const RSupplier &supplier);
+
+// A printed bill's variables in the order templates list them: name and text.
+using TReportVars = QList<QPair<const char *, QString>>;
+
+// What every printed bill carries: its lines as "d0", its variables and the supplier's
+// (AddSupplierReportVars) after the variable named supplierAfter, ahead of them all when
+// none is named.
+void AddBillReportData(TRep &rep, TDataSet *lines, const TReportVars &vars,
+                       const RSupplier &supplier, const char *supplierAfter = nullptr);
 
 // The line columns carry the goods labels as their captions and the quantities and prices
 // the decimal places of the options, on paper as on screen.

@@ -63,17 +63,27 @@ QString TBuyWhere::GoodsConditions(const TDatabase &database) const
     const QString cata = TWhereBuilder::IsTextSet(CataCodeFld) ? CataCodeFld->AsString()
                                                                : QString();
     text += CategoryGoodsCondition(database, QStringLiteral("d.WareId"), cata);
-    if (TWhereBuilder::IsIdSet(WareIdFld))
-        return text;
-    // The goods texts count only when no single goods item is chosen.
+    return text + GoodsTextConditions(database, WareIdFld, WareS01Fld, WareS02Fld, WareS03Fld,
+                                      false);
+}
+
+QString GoodsTextConditions(const TDatabase &database, const TField *wareId,
+                            const TField *code, const TField *name, const TField *lookId,
+                            bool goodsJoined)
+{
+    if (TWhereBuilder::IsIdSet(wareId))
+        return QString();
+    QString text;
     const std::pair<const TField *, const char *> texts[] = {
-        {WareS01Fld, "Code"}, {WareS02Fld, "Name"}, {WareS03Fld, "LookId"}};
+        {code, "Code"}, {name, "Name"}, {lookId, "LookId"}};
     for (const auto &[field, column] : texts) {
         if (!TWhereBuilder::IsTextSet(field))
             continue;
-        text += QStringLiteral(" and d.WareId in (select Id from ware where %1 like %2)")
-                    .arg(QLatin1String(column),
-                         database.Dialect().LikeContains(field->AsString()));
+        const QString like = database.Dialect().LikeContains(field->AsString());
+        text += goodsJoined
+            ? QStringLiteral(" and w.%1 like %2").arg(QLatin1String(column), like)
+            : QStringLiteral(" and d.WareId in (select Id from ware where %1 like %2)")
+                  .arg(QLatin1String(column), like);
     }
     return text;
 }

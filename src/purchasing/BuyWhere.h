@@ -45,6 +45,14 @@ public:
     QString GoodsConditions(const TDatabase &database) const;
 };
 
+// The goods texts of a criteria record (code, name and look-up id: WareS01 to WareS03),
+// each " and …", on the joined goods (alias w) when goodsJoined, else through a subquery
+// on d.WareId. Empty when a single goods item (wareId) is chosen: the texts count only
+// without one.
+QString GoodsTextConditions(const TDatabase &database, const TField *wareId,
+                            const TField *code, const TField *name, const TField *lookId,
+                            bool goodsJoined);
+
 // " and <column> in (goods whose category code begins with code)"; empty without a code.
 QString CategoryGoodsCondition(const TDatabase &database, const QString &wareIdColumn,
                                const QString &code);

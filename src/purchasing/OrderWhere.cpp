@@ -68,18 +68,6 @@ QString TOrderWhere::LineConditions(const TDatabase &database, bool goodsJoined)
     if (!goodsJoined && TWhereBuilder::IsTextSet(CataCodeFld))
         text += CategoryGoodsCondition(database, QStringLiteral("d.WareId"),
                                        CataCodeFld->AsString());
-    if (TWhereBuilder::IsIdSet(WareIdFld))
-        return text;
-    const std::pair<const TField *, const char *> texts[] = {
-        {WareS01Fld, "Code"}, {WareS02Fld, "Name"}, {WareS03Fld, "LookId"}};
-    for (const auto &[field, column] : texts) {
-        if (!TWhereBuilder::IsTextSet(field))
-            continue;
-        const QString like = database.Dialect().LikeContains(field->AsString());
-        text += goodsJoined
-            ? QStringLiteral(" and w.%1 like %2").arg(QLatin1String(column), like)
-            : QStringLiteral(" and d.WareId in (select Id from ware where %1 like %2)")
-                  .arg(QLatin1String(column), like);
-    }
-    return text;
+    return text + GoodsTextConditions(database, WareIdFld, WareS01Fld, WareS02Fld, WareS03Fld,
+                                      goodsJoined);
 }

@@ -2,54 +2,33 @@
 
 #include "purchasing/OrderBill2.h"
 
-namespace {
-// Makes the fields of a client data set from the line declaration.
-struct TFieldMaker
+TOrderdlSet::TOrderdlSet() : TDeclLineSet(TOrderBill2::LineDecl())
 {
-    TKsClientDataSet &Set;
-    TField *AddField(TFieldType type, const QString &name, int size, bool visible,
-                     const QString &label)
-    {
-        return Set.AddFieldDef(type, name, size, visible, label);
-    }
-};
-} // namespace
-
-TOrderdlSet::TOrderdlSet()
-{
-    const TRecordDecl<ROrderdl> &decl = TOrderBill2::LineDecl();
-    TFieldMaker maker{*this};
-    m_reader = std::make_unique<TRecordDecl<ROrderdl>::TReader>(decl.AddFields(maker));
-    const auto field = [this, &decl](auto member) {
-        return m_reader->Fields()[size_t(decl.IndexOf(member))];
-    };
-    dlIdFld = field(&ROrderdl::dlId);
-    MastIdFld = field(&ROrderdl::MastId);
-    WareIdFld = field(&ROrderdl::WareId);
+    dlIdFld = Field("dlId");
+    MastIdFld = Field("MastId");
+    WareIdFld = Field("WareId");
     for (int i = 0; i < 12; ++i) {
-        WareSFld[i] = field(Element(&ROrderdl::WareS, i));
+        WareSFld[i] = m_data->FieldByName(QStringLiteral("WareS%1").arg(i + 1, 2, 10,
+                                                                        QLatin1Char('0')));
         WareSFld[i]->ReadOnly = true;
     }
-    WareColorFld = field(&ROrderdl::WareColor);
-    WareSizeFld = field(&ROrderdl::WareSize);
-    WarePropFld = field(&ROrderdl::WareProp);
-    QtyFld = field(&ROrderdl::Qty);
-    PriceFld = field(&ROrderdl::Price);
-    FundFld = field(&ROrderdl::Fund);
+    WareColorFld = Field("WareColor");
+    WareSizeFld = Field("WareSize");
+    WarePropFld = Field("WareProp");
+    QtyFld = Field("Qty");
+    PriceFld = Field("Price");
+    FundFld = Field("Fund");
     FundFld->DisplayFormat = QStringLiteral("0.00");
-    DiscountFld = field(&ROrderdl::Discount);
-    dlNoteFld = field(&ROrderdl::dlNote);
-    PlanCodeFld = field(&ROrderdl::PlanCode);
-    AppCodeFld = field(&ROrderdl::AppCode);
-    PlandlIdFld = field(&ROrderdl::PlandlId);
-    AppdlIdFld = field(&ROrderdl::AppdlId);
+    DiscountFld = Field("Discount");
+    dlNoteFld = Field("dlNote");
+    PlanCodeFld = Field("PlanCode");
+    AppCodeFld = Field("AppCode");
+    PlandlIdFld = Field("PlandlId");
+    AppdlIdFld = Field("AppdlId");
     for (TField *f : {FundFld, PlanCodeFld, AppCodeFld})
         f->ReadOnly = true;
-    CreateDataSet();
     m_data->BeforePost = [this](TDataSet &) { Derive(); };
 }
-
-TOrderdlSet::~TOrderdlSet() = default;
 
 void TOrderdlSet::Derive()
 {
@@ -60,46 +39,4 @@ void TOrderdlSet::Derive()
     QtyFld->SetValue(l.Qty);
     PriceFld->SetValue(l.Price);
     FundFld->SetValue(l.Fund);
-}
-
-ROrderdls TOrderdlSet::AsDatas() const
-{
-    ROrderdls lines;
-    if (!m_data->Active())
-        return lines;
-    m_data->CheckBrowseMode();
-    const TBookmark mark = m_data->GetBookmark();
-    m_data->DisableControls();
-    lines.reserve(m_data->RecordCount());
-    for (m_data->First(); !m_data->Eof(); m_data->Next())
-        lines << m_reader->Record();
-    if (m_data->BookmarkValid(mark))
-        m_data->GotoBookmark(mark);
-    m_data->EnableControls();
-    return lines;
-}
-
-void TOrderdlSet::SetAsDatas(const ROrderdls &lines)
-{
-    if (!m_data->Active())
-        m_data->Open();
-    m_data->DisableControls();
-    m_data->Cancel();
-    m_data->EmptyDataSet();
-    for (const ROrderdl &line : lines) {
-        m_data->Append();
-        m_reader->Write(line);
-        m_data->Post();
-    }
-    m_data->First();
-    m_data->EnableControls();
-}
-
-void TOrderdlSet::AppendLine(const ROrderdl &line)
-{
-    if (!m_data->Active())
-        m_data->Open();
-    m_data->Append();
-    m_reader->Write(line);
-    m_data->Post();
 }

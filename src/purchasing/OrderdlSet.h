@@ -2,29 +2,16 @@
 
 #include "purchasing/OrderRecords.h"
 
-#include "data/KsClientDataSet.h"
-#include "data/TableDecl.h"
-
-#include <memory>
-
-class TDatabase;
+#include "data/DeclLineSet.h"
 
 // The editable lines of one purchase order, with the order line columns as fields. Every
 // post rounds quantity and price to 8 decimals and sets the amount (quantity × price to 2
 // decimals, empty when 0); the discount is entered, not derived.
-class TOrderdlSet : public TKsClientDataSet
+class TOrderdlSet : public TDeclLineSet<ROrderdl>
 {
     Q_OBJECT
 public:
     TOrderdlSet();
-    ~TOrderdlSet() override;
-
-    // Posts a pending edit and returns every row in order; the cursor stays where it was.
-    ROrderdls AsDatas() const;
-    // Replaces all rows by the lines given, each derived as it is posted.
-    void SetAsDatas(const ROrderdls &lines);
-    // Appends one line (derived) and leaves the cursor on it.
-    void AppendLine(const ROrderdl &line);
 
     TField *dlIdFld;
     TField *MastIdFld;
@@ -45,6 +32,4 @@ public:
 
 private:
     void Derive();
-
-    std::unique_ptr<TRecordDecl<ROrderdl>::TReader> m_reader;
 };

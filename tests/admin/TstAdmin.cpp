@@ -568,6 +568,9 @@ void TstAdmin::loginAndRights_data()
     QTest::newRow("export and list rights") << clerk << exportSuppliers << 0 << "";
     QTest::newRow("no right to the list") << clerk << exportGoods << 1
         << "对不起,您没有该功能的操作权限,请与管理员联系(1014).";
+    QTest::newRow("open amounts are a payables report") << clerk
+        << QStringList{"export", "--list", "open-arrivals", "--format", "csv", "--out", "x.csv"}
+        << 1 << "对不起,您没有该功能的操作权限,请与管理员联系(1029).";
     QTest::newRow("no right to print") << clerk << print << 1
         << "对不起,您没有该功能的操作权限,请与管理员联系(10002).";
     QTest::newRow("demo only for sa") << clerk << QStringList{"demo"} << 1

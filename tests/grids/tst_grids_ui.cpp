@@ -13,6 +13,7 @@
 #include "grids/ui/DataExporterFrm.h"
 #include "grids/ui/FltrDlgFrm.h"
 #include "grids/ui/GridDelegate.h"
+#include "grids/ui/GridHeader.h"
 #include "grids/ui/SortFrm.h"
 #include "grids/ui/TblFrm.h"
 #include "grids/ui/Title1Fra.h"
@@ -21,6 +22,7 @@
 #include "grids/ui/ksEdit.h"
 #include "grids/ui/ksPopupMenu.h"
 #include "grids/ui/xVisibleFrm.h"
+#include "shell/base/ProgramStyle.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -1051,6 +1053,69 @@ private slots:
         QVERIFY(h->visualIndex(ds.FieldByName("Name")->Index())
                 < h->visualIndex(ds.FieldByName("Code")->Index()));
         QVERIFY(grid.LayoutText().startsWith(QStringLiteral("Note=False")));
+    }
+
+    // "数量|订单", "数量|已到": one upper band over both columns, the lower texts under it; a
+    // caption without "|" spans both levels. Rows keep their height.
+    void twoLevelTitles()
+    {
+        TDataSet ds;
+        FillLines(ds, SampleRows());
+        ds.FieldByName("Qty")->DisplayLabel = QStringLiteral("数量|订单");
+        ds.FieldByName("Amount")->DisplayLabel = QStringLiteral("数量|已到");
+        TDBGrid grid;
+        const int rowHeight = grid.verticalHeader()->defaultSectionSize();
+        grid.SetDataSet(&ds);
+        auto *h = static_cast<TGridHeader *>(grid.horizontalHeader());
+        const int qty = ds.FieldByName("Qty")->Index();
+        const int amount = ds.FieldByName("Amount")->Index();
+        const int name = ds.FieldByName("Name")->Index();
+        h->resizeSection(qty, 200);
+        h->resizeSection(amount, 60);
+        grid.resize(700, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(h->Levels(), 2);
+        QCOMPARE(h->height(), 2 * h->LevelHeight());
+        QVERIFY(h->LevelHeight() >= TProgramStyle::RowHeight(grid.font()));
+        QCOMPARE(grid.verticalHeader()->defaultSectionSize(), rowHeight);
+        QCOMPARE(h->BandOf(amount), QList<int>({qty, amount}));
+        QCOMPARE(h->BandOf(name), QList<int>({name}));
+        SaveShot(h, QStringLiteral("two_level"));
+
+        // Between the two columns the lower level has its border, the band has none (its
+        // text is centred over both, away from the border).
+        const QImage image = h->grab().toImage();
+        const int border = h->sectionViewportPosition(amount) - 1;
+        const auto differs = [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                if (image.pixel(border, y) != image.pixel(border + 4, y))
+                    return true;
+            return false;
+        };
+        const int half = h->height() / 2;
+        QVERIFY(!differs(2, half - 2));
+        QVERIFY(differs(half + 2, h->height() - 2));
+        // The band's text once: as many text pixels as one column titled "数量" has.
+        const auto darkIn = [&](int left, int right, int top, int bottom) {
+            return DarkPixels(image.copy(left, top, right - left, bottom - top));
+        };
+        const int bandText = darkIn(h->sectionViewportPosition(qty),
+                                    h->sectionViewportPosition(amount) + 60, 0, half);
+        QVERIFY(bandText > 0);
+
+        // A column moved away leaves the band; with no "|" left the title has one level.
+        h->moveSection(h->visualIndex(amount), h->count() - 1);
+        QCOMPARE(h->BandOf(qty), QList<int>({qty}));
+        ds.FieldByName("Qty")->DisplayLabel = QStringLiteral("数量");
+        ds.FieldByName("Amount")->DisplayLabel = QStringLiteral("金额");
+        grid.SetColumnVisible(grid.ColumnOfField(QStringLiteral("Qty")), true);
+        QCOMPARE(h->Levels(), 1);
+        QCOMPARE(h->height(), h->LevelHeight());
+        const int single = darkIn(h->sectionViewportPosition(qty),
+                                  h->sectionViewportPosition(qty) + 200, 0, h->height());
+        QVERIFY2(std::abs(single - bandText) <= bandText / 5,
+                 qPrintable(QStringLiteral("%1 / %2").arg(single).arg(bandText)));
     }
 
     void columnChoiceAllHidden()

@@ -198,6 +198,61 @@ private slots:
         QCOMPARE(F::Count("select count(*) from payment"), earlier != 0 ? 1 : 0);
     }
 
+    void loweringAPaidArrivalIsRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("pay");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QVariant>("price");     // the arrival's one line, 1 × price
+        QTest::addColumn<bool>("saved");
+        // The arrival is 100 (type 1) or -100 (type 2, a return); two payments settle it.
+        QTest::newRow("lowered below the settled") << 1 << 60.0 << 20.0 << 1 << QVariant(79.99)
+                                                   << false;
+        QTest::newRow("lowered to the settled") << 1 << 60.0 << 20.0 << 1 << QVariant(80.0)
+                                                << true;
+        QTest::newRow("raised") << 1 << 60.0 << 20.0 << 1 << QVariant(150.0) << true;
+        QTest::newRow("lines emptied") << 1 << 60.0 << 0.0 << 1 << QVariant() << false;
+        QTest::newRow("money back only") << 1 << 30.0 << 0.0 << -1 << QVariant(10.0) << true;
+        QTest::newRow("return lowered below the settled") << 2 << -80.0 << 0.0 << 1
+                                                          << QVariant(50.0) << false;
+        QTest::newRow("return raised") << 2 << -80.0 << 0.0 << 1 << QVariant(120.0) << true;
+    }
+    void loweringAPaidArrivalIsRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(double, pay);
+        QFETCH(double, discount);
+        QFETCH(int, sign);
+        QFETCH(QVariant, price);
+        QFETCH(bool, saved);
+        RBuy a = F::SaveArrival(1, {{1, 100}}, type);
+        const RPayment first = Saved(NewPayment(1, {Settle(a, pay / 2)}, sign));
+        const RPayment second = Saved(NewPayment(
+            1, {Settle(a, pay / 2, discount == 0 ? QVariant() : discount)}, sign));
+        QVERIFY(TBuyBill2::Load(a.Id, a));
+        if (price.isNull())
+            a.Lines.clear();
+        else
+            a.Lines[0].Price = price;
+        QString error;
+        QCOMPARE(Outcome(TBuyBill2::Save(a), error), saved);
+        const double stored = F::Scalar(QStringLiteral("select TotalFund from buy where Id=%1")
+                                            .arg(a.Id)).toDouble();
+        if (saved) {
+            QCOMPARE(stored, price.toDouble());
+            return;
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("付款单%1、%2已经结算本单")
+                                      .arg(first.Code, second.Code)), qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral(",不能保存,除非先修改相应的付款记录.")),
+                 qPrintable(error));
+        // Rolled back whole: the total and the line as they were.
+        QCOMPARE(stored, 100.0);
+        QCOMPARE(F::Count(QStringLiteral("select count(*) from buydl where MastId=%1")
+                              .arg(a.Id)), 1);
+    }
+
     void anArrivalDeletedMeanwhileIsNotSettled()
     {
         const RBuy a = F::SaveArrival(1, {{1, 100}});

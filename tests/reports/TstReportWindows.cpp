@@ -251,6 +251,28 @@ void TstReportWindows::designerEditsWithMouseAndKeys()
     QCOMPARE(messages->Messages.size(), 1);
 }
 
+void TstReportWindows::designerAsksOnlyAfterAChange()
+{
+    TScriptedMessageScope messages;
+    auto lines = BillLines();
+    TRep rep;
+    rep.AddDataSets({lines.get()});
+    {
+        // The standard layout is expanded into objects on opening; that is not an edit.
+        TReportDesignerFrm designer(rep);
+        QVERIFY(!designer.Model().Modified());
+        designer.reject();
+        QVERIFY(messages->Messages.isEmpty());
+    }
+    TReportDesignerFrm designer(rep);
+    designer.Canvas()->SelectBand(0);
+    designer.AddObject(TObjectKind::Text, QStringLiteral("备注"));
+    messages->Answers = {false};
+    designer.reject();
+    QCOMPARE(messages->Messages.size(), 1);
+    QVERIFY(messages->LastText().contains(QStringLiteral("报表已修改, 要保存吗?")));
+}
+
 void TstReportWindows::designerDrawsBarcodes_data()
 {
     QTest::addColumn<QString>("type");

@@ -15,6 +15,7 @@ private slots:
     void chooserCreatesRenamesDeletes();
     void designSaveAndPreview();
     void designerEditsWithMouseAndKeys();
+    void designerAsksOnlyAfterAChange();
     void designerDrawsBarcodes_data();
     void designerDrawsBarcodes();
     void previewPagesAndExports();

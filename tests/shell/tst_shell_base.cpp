@@ -331,6 +331,40 @@ private slots:
         QFETCH(QRect, frame);
         QTEST(FitInto(frame, QRect(0, 0, 1024, 740)), "fitted");
     }
+    // A window opened where another one already is moves on until its corner is free.
+    void clearOf_data()
+    {
+        QTest::addColumn<QList<QPoint>>("taken");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("free") << QList<QPoint>{{300, 300}} << QPoint(100, 100);
+        QTest::newRow("on another") << QList<QPoint>{{100, 100}} << QPoint(124, 124);
+        QTest::newRow("a few pixels off") << QList<QPoint>{{103, 98}} << QPoint(124, 124);
+        QTest::newRow("a cascade already open")
+            << QList<QPoint>{{100, 100}, {124, 124}, {148, 148}} << QPoint(172, 172);
+    }
+    void clearOf()
+    {
+        QFETCH(QList<QPoint>, taken);
+        QTEST(ClearOf(QPoint(100, 100), taken), "placed");
+        // However crowded the screen, placing ends.
+        QList<QPoint> crowded;
+        for (int i = 0; i < 100; ++i)
+            crowded.append(QPoint(100 + 24 * i, 100 + 24 * i));
+        QCOMPARE(ClearOf(QPoint(100, 100), crowded), QPoint(580, 580));
+    }
+    void twoWindowsAtOneCursorDoNotCover()
+    {
+        QWidget owner;
+        owner.resize(800, 600);
+        owner.show();
+        TWinFrm first(&owner, QStringLiteral("ListFrm"));
+        TWinFrm second(&owner, QStringLiteral("ListFrm"));
+        first.resize(300, 200);
+        second.resize(300, 200);
+        first.show();
+        second.show();
+        QVERIFY(first.frameGeometry().topLeft() != second.frameGeometry().topLeft());
+    }
     // A list or bill window is kept above the main window that owns it: a window of the
     // dialog type, transient for its owner, with the buttons of a normal window.
     void winFrmStaysAboveItsOwner()

@@ -349,6 +349,7 @@ void TksDBGrid::SyncColumns()
         if (!used[f])
             h->setSectionHidden(f, true);
     m_syncing = wasSyncing;
+    m_header->UpdateLevels();
     if (m_footer)
         m_footer->update();
 }

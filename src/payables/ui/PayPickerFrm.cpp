@@ -6,7 +6,10 @@
 #include "grids/ui/ksDBGrid.h"
 #include "grids/ui/ksPopupMenu.h"
 #include "purchasing/BuyGathering.h"
+#include "grids/ui/ksEdit.h"
 #include "shell/base/Mall.h"
+
+#include <QLabel>
 
 TPayPickerFrm::TPayPickerFrm(QWidget *owner)
     : TBillPickerFrm(owner, {QStringLiteral("PayPickerFrm"), QStringLiteral("选择"), false, true})
@@ -33,6 +36,12 @@ TPayPickerFrm::TPayPickerFrm(QWidget *owner)
         }, this);
         grid.SetSumFooter(m_arrivals->BalanceFundFld);
     };
+    arrivals.Bar = [this](QWidget *page) {
+        lblShown = new QLabel(page);
+        lblShown->setObjectName(QStringLiteral("lblShown"));
+        return lblShown;
+    };
+    arrivals.Search = [this](const QString &text) { Search(text); };
     AddMode(std::move(arrivals));
 }
 
@@ -47,4 +56,12 @@ void TPayPickerFrm::ShowFor(QWidget *billWindow, int supplierId, const QString &
 void TPayPickerFrm::Refresh()
 {
     QueryOpenArrivals(*m_arrivals, SupplierId(), SupplierName());
+    Search(edtSearch->text());
+}
+
+void TPayPickerFrm::Search(const QString &text)
+{
+    const QString shown = SearchOpenArrivals(*m_arrivals, text);
+    if (lblShown)
+        lblShown->setText(shown);
 }

@@ -3,14 +3,13 @@
 #include "payables/PaymentSet.h"
 #include "payables/ui/PayablesLayouts.h"
 
-#include "grids/ui/ksDBGrid.h"
 #include "grids/ui/ksDateTimePicker.h"
 #include "reports/frame/CriteriaPanel.h"
 
 TPaymentFinderFrm::TPaymentFinderFrm(QWidget *owner, TPaymentSet *payments)
-    : TCriteriaFrm(owner, {QStringLiteral("PaymentFinderFrm"), QStringLiteral("打开"), QString(),
-                           true, QSize(820, 480)},
-                   payments->Where())
+    : TBillFinderFrm(owner, {QStringLiteral("PaymentFinderFrm"), QStringLiteral("打开"), QString(),
+                             true, QSize(820, 480)},
+                     payments->Where())
 {
     TPaymentWhere *w = payments->Where();
     TCriteriaPanel *p = Panel();
@@ -18,31 +17,12 @@ TPaymentFinderFrm::TPaymentFinderFrm(QWidget *owner, TPaymentSet *payments)
         p->Add(w->BeginDateFld, QStringLiteral("时间段"), {0, 0}));
     edtEndDate = static_cast<TksDateTimePicker *>(p->Add(w->EndDateFld, QStringLiteral("至"),
                                                          {0, 1}));
-    TCriteriaView list;
-    list.Layout = Layouts::PaymentFinder;
-    list.Footers = {QStringLiteral("PayFund"), QStringLiteral("DisFund"),
-                    QStringLiteral("TotalFund")};
-    list.Create = [payments](QObject *) {
-        // Widths until the operator saves a layout of his own.
-        const std::pair<const char *, int> widths[] = {
-            {"Code", 11}, {"BizDate", 10}, {"SupplierName", 16}, {"DeptName", 8},
-            {"Prefund", 9}, {"OtherFund", 8}, {"PayFund", 10}, {"DisFund", 8},
-            {"TotalFund", 10}, {"Sign", 4}, {"BankName", 10}, {"HandmanName", 7},
-            {"Billman", 6}, {"Checkman", 6}, {"Note", 14}};
-        for (const auto &[name, chars] : widths)
-            payments->DataSet()->FieldByName(QLatin1String(name))->DisplayWidth = chars;
-        TCriteriaSource source;
-        source.Set = payments;
-        source.Data = payments->DataSet();
-        source.Where = payments->Where();
-        source.Query = [payments] {
-            payments->Query();
-            payments->DataSet()->First();
-        };
-        return source;
-    };
-    AddView(std::move(list));
-    DBGrid1 = Grid();
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    ResetClick();
+    AddBillList(payments, {Layouts::PaymentFinder,
+                           {QStringLiteral("PayFund"), QStringLiteral("DisFund"),
+                            QStringLiteral("TotalFund")},
+                           {{"Code", 11}, {"BizDate", 10}, {"SupplierName", 16},
+                            {"DeptName", 8}, {"Prefund", 9}, {"OtherFund", 8}, {"PayFund", 10},
+                            {"DisFund", 8}, {"TotalFund", 10}, {"Sign", 4}, {"BankName", 10},
+                            {"HandmanName", 7}, {"Billman", 6}, {"Checkman", 6},
+                            {"Note", 14}}});
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "reports/frame/CriteriaFrm.h"
+#include "purchasing/ui/BillFinderFrm.h"
 
 class TPaymentSet;
 class TksDateTimePicker;
 
 // The payment finder "打开": the payments of a date range, each end optional, in the
 // payment window's own list; "打开" (or a double click) closes it with OK on a row.
-class TPaymentFinderFrm : public TCriteriaFrm
+class TPaymentFinderFrm : public TBillFinderFrm
 {
     Q_OBJECT
 public:
@@ -15,5 +15,4 @@ public:
 
     TksDateTimePicker *edtBeginDate;    // "时间段"
     TksDateTimePicker *edtEndDate;      // "至"
-    TksDBGrid *DBGrid1;
 };

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "reports/frame/CriteriaFrm.h"
+#include "purchasing/ui/BillFinderFrm.h"
 
 class TbuInvSet;
 
 // The invoice finder "打开": invoices by date, supplier and audit state in the invoice
 // window's own list; "打开" (or a double click) closes it with OK on a row.
-class TbuInvFinderFrm : public TCriteriaFrm
+class TbuInvFinderFrm : public TBillFinderFrm
 {
     Q_OBJECT
 public:
     TbuInvFinderFrm(QWidget *owner, TbuInvSet *invoices);
 
-    TksDBGrid *DBGrid1;
 };

@@ -9,6 +9,7 @@
 #include "grids/ui/ksDateTimePicker.h"
 #include "grids/ui/ksPopupMenu.h"
 #include "shell/base/ActionGuard.h"
+#include "shell/base/Forms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -667,9 +668,15 @@ void TBillFrm::PlaceBelowMainWindow()
 void TBillFrm::showEvent(QShowEvent *event)
 {
     TWinFrm::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
     if (!m_placed)
         PlaceBelowMainWindow();
     m_placed = true;
+    // A second bill of the same kind does not open exactly over the first.
+    StepClearOfOthers(this);
+    FitIntoScreen(this);
 }
 
 void TBillFrm::closeEvent(QCloseEvent *event)

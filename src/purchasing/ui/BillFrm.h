@@ -255,6 +255,7 @@ private:
     int m_state = bsClosed;
     int m_showing = 0;
     bool m_placed = false;
+    bool m_shownOnce = false;
     TDataSet *m_lines = nullptr;
     QToolBar *m_toolBar = nullptr;
     QGroupBox *m_header = nullptr;

@@ -87,10 +87,7 @@ QHBoxLayout *TBillPickerFrm::CreateTopBar()
     edtSearch->TabOnEnter = false;
     search->setBuddy(edtSearch);
     edtSearch->installEventFilter(this);
-    connect(edtSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (TksDBGrid *grid = CurrentGrid())
-            grid->QuickFilter(text);
-    });
+    connect(edtSearch, &QLineEdit::textChanged, this, Guarded([this] { ApplySearch(); }));
     btnFilter = new QToolButton(this);
     btnFilter->setText(QStringLiteral("..."));
     connect(btnFilter, &QToolButton::clicked, this, Guarded([this] {
@@ -191,7 +188,18 @@ void TBillPickerFrm::SetMode(int mode)
         if (cata.Id != -1 && slot.Decl.FilterCategory)
             slot.Decl.FilterCategory(cata);
     }
-    grid->QuickFilter(edtSearch->text());
+    ApplySearch();
+}
+
+void TBillPickerFrm::ApplySearch()
+{
+    if (m_mode < 0 || !m_modes[m_mode].Grid)
+        return;
+    const TModeSlot &slot = m_modes[m_mode];
+    if (slot.Decl.Search)
+        slot.Decl.Search(edtSearch->text());
+    else
+        slot.Grid->QuickFilter(edtSearch->text());
 }
 
 TksDBGrid *TBillPickerFrm::EnsureGrid(int mode)

@@ -39,6 +39,9 @@ struct TPickerMode
     std::function<void()> Take;
     // The mode's own touches on its new grid: widths, menu entries.
     std::function<void(TksDBGrid &grid)> Setup;
+    // What the search edit's text does to the mode's list; unset: the grid's quick filter
+    // over every text column.
+    std::function<void(const QString &text)> Search;
 };
 
 struct TPickerDecl
@@ -107,6 +110,7 @@ private:
         TDataSet *Data = nullptr;
     };
     QHBoxLayout *CreateTopBar();
+    void ApplySearch();
     TksDBGrid *EnsureGrid(int mode);
     void CategoryChanged(const RWareCata &cata);
 

@@ -83,10 +83,11 @@ TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *parent)
     TReportTemplate report = rep.Report();
     if (report.IsEmpty())
         report = EmptyPage();
-    // The standard layouts become ordinary objects for the data at hand.
+    // The standard layouts become ordinary objects for the data at hand. That alone is no
+    // change of the operator's: closing an untouched designer asks nothing.
     ExpandAutoObjects(report, rep.Context());
     m_model.SetTemplate(report);
-    m_model.SetModified(report != rep.Report());
+    m_model.SetModified(false);
     m_model.OnChanged = [this] { ModelChanged(); };
 
     auto *box = new QVBoxLayout(this);

@@ -3,6 +3,8 @@
 #include "shell/base/HelpViewer.h"
 #include "shell/base/ProgramStyle.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
@@ -65,6 +67,30 @@ void MoveToCursor(QWidget *window)
         return;
     const QRect area = screen->availableGeometry();
     window->move(PlaceAtCursor(window->frameGeometry().size(), cursor - area.topLeft(), area));
+}
+
+QPoint ClearOf(QPoint start, const QList<QPoint> &taken, QPoint step)
+{
+    const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 8; };
+    // Bounded: on a crowded screen the window stays where the last step put it.
+    for (int steps = 0; steps < 20; ++steps) {
+        if (std::none_of(taken.begin(), taken.end(), [&](QPoint p) { return near(p, start); }))
+            break;
+        start += step;
+    }
+    return start;
+}
+
+void StepClearOfOthers(QWidget *window)
+{
+    QList<QPoint> taken;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->isWindow())
+            taken.append(top->frameGeometry().topLeft());
+    const QPoint from = window->frameGeometry().topLeft();
+    const QPoint to = ClearOf(from, taken);
+    if (to != from)
+        window->move(to);
 }
 
 QRect FitInto(const QRect &frame, const QRect &area)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -19,6 +20,12 @@ void InstallProgramLook();
 // screen edges and 50 from the bottom.
 QPoint PlaceAtCursor(const QSize &window, const QPoint &cursor, const QRect &screen);
 void MoveToCursor(QWidget *window);
+// Where a window goes so that it does not hide another one opened at the same place: moved
+// on by a step while a taken corner lies within a few pixels of it.
+QPoint ClearOf(QPoint start, const QList<QPoint> &taken, QPoint step = QPoint(24, 24));
+// Moves a window off the corners of the other visible windows (two bills of one kind, a
+// list opened twice at the same cursor).
+void StepClearOfOthers(QWidget *window);
 // A window's frame kept inside an area: made smaller where it is larger, then moved in.
 QRect FitInto(const QRect &frame, const QRect &area);
 // Keeps a top-level window, its title bar included, inside the available area of its screen

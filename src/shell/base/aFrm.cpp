@@ -73,9 +73,12 @@ void TaFrm::showEvent(QShowEvent *event)
     // Placed once, when first shown; a maximised window stays where it is.
     if (!m_placed && PlaceAtCursorOnShow && !isMaximized() && !isFullScreen())
         MoveToCursor(this);
-    // Whatever placed it, a window opens inside the screen and no larger than it.
-    if (!m_placed)
+    // Whatever placed it, a window opens clear of the others' corners, inside the screen
+    // and no larger than it.
+    if (!m_placed) {
+        StepClearOfOthers(this);
         FitIntoScreen(this);
+    }
     m_placed = true;
 }
 

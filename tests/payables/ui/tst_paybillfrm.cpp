@@ -15,6 +15,7 @@
 #include "purchasing/BuyGathering.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
@@ -123,6 +124,17 @@ private slots:
         QCOMPARE(F::Scalar("select Prefund from payment").toDouble(), 100.0);
 
         m_frm->AddLineAction1->trigger();
+        QCOMPARE(Listed(picker), (QMap<QString, double>{{second.Code, 300}}));
+        QVERIFY2(picker->lblShown->text().startsWith(QStringLiteral("显示未结清的收货单 1 张")),
+                 qPrintable(picker->lblShown->text()));
+        // A typed code finds the settled arrival too; an empty search lists the open ones.
+        QTest::keyClicks(picker->edtSearch, first.Code);
+        QCOMPARE(Listed(picker), (QMap<QString, double>{{first.Code, 0}}));
+        QCOMPARE(picker->lblShown->text(),
+                 QStringLiteral("显示编号或单号含“%1”的收货单 1 张, 已结清的也在内")
+                     .arg(first.Code));
+        SaveShot(picker, QStringLiteral("payment-picker-search"));
+        picker->edtSearch->clear();
         QCOMPARE(Listed(picker), (QMap<QString, double>{{second.Code, 300}}));
         picker->hide();
     }
