@@ -20,7 +20,7 @@ export CCACHE_MAXSIZE ?= 5G
 
 CMAKE_COMMON := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps run build test build-test bench demo package clean
+.PHONY: deps run build test build-test bench demo package install-check clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -66,6 +66,10 @@ package: build
 	rm -rf build/package
 	cd build/run && cpack -G DEB -B $(CURDIR)/build/package
 	@ls -l build/package/*.deb
+
+# Installs the package on a fresh minimal Debian 12 made with debootstrap (root, mirror).
+install-check: package
+	tools/try-install.sh build/package/openbuy_*.deb
 
 clean:
 	rm -rf build

@@ -1,15 +1,17 @@
 #pragma once
 
-// What every benchmark shares: timing the best of several runs and reading the resident memory.
+// What every benchmark shares: its database, timing the best of several runs, the resident
+// memory, and the two references a set is measured against: the same select read through
+// Qt SQL, and through the engine's own C API on the same connection (the floor).
 #include "data/Database.h"
+#include "data/Dialect.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QString>
 #include <QTextStream>
+#include <QVariantList>
 
 #include <algorithm>
-#include <unistd.h>
 
 // The best of several runs, in milliseconds.
 template<class F>
@@ -26,31 +28,52 @@ double BestMs(int runs, F &&f)
 }
 
 // The process's resident memory in KB (0 where /proc is missing).
-inline long ResidentKb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
+long ResidentKb();
+// The bytes the process has allocated and not freed (the allocator's count: memory kept for
+// reuse after a free does not count).
+qint64 HeapInUse();
 
 // Connects TheDatabase to the connection given as the first argument, or to a new SQLite file
 // of that name in the temporary directory (returned in file, to be removed at the end).
-inline bool ConnectBenchDatabase(int argc, char **argv, const QString &fileName, QString *file,
-                                 QTextStream &out)
+bool ConnectBenchDatabase(int argc, char **argv, const QString &fileName, QString *file,
+                          QTextStream &out);
+
+// A new database with every table: a new SQLite file openbuy_bench_<name>.db in the temporary
+// directory (returned in file), or with a PostgreSQL connection as the first argument a
+// database openbuy_bench_<name> made anew on that server. TheDatabase connects to it; any
+// failure ends the process.
+void CreateBenchDatabase(int argc, char **argv, const QString &name, QString *file = nullptr);
+
+// Reads every value of a select through Qt SQL (forward only, as the sets once read); the
+// statement in the driver's form ('?' placeholders). Returns the row count.
+int QtRows(TDatabase &db, const QString &sql, const QVariantList &params = {});
+// The same statement written for TDatabase (bracketed names, like) read through the
+// engine's C API on the connection's own handle: sqlite3 with each value by its type,
+// libpq with the whole result in text form, numbers converted. Returns the row count.
+int CApiRows(TDatabase &db, const QString &sql);
+// The bytes of a row's values as the engine's client prints them, averaged over the result.
+double TextBytesPerRow(TDatabase &db, const QString &sql);
+
+// A select loaded by a set, timed against Qt SQL and the C API, interleaved, best of runs.
+struct TReadFigures
 {
-    QString connection = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    file->clear();
-    if (connection.isEmpty()) {
-        *file = QDir::temp().filePath(fileName);
-        QFile::remove(*file);
-        QFile(*file).open(QIODevice::WriteOnly);
-        connection = QStringLiteral("Provider=SQLite;Data Source=") + *file;
+    double Set = 0;
+    double Qt = 0;
+    double CApi = 0;
+    int Rows = 0;
+};
+template<class Load>
+TReadFigures MeasureRead(TDatabase &db, const QString &sql, int runs, Load &&load)
+{
+    TReadFigures f{1e18, 1e18, 1e18, 0};
+    const QString driverSql = db.Dialect().Translate(sql).Sql;
+    for (int i = 0; i < runs; ++i) {
+        f.CApi = std::min(f.CApi, BestMs(1, [&] { f.Rows = CApiRows(db, sql); }));
+        f.Qt = std::min(f.Qt, BestMs(1, [&] { QtRows(db, driverSql); }));
+        f.Set = std::min(f.Set, BestMs(1, load));
     }
-    QString error;
-    if (TheDatabase().TryConnect(connection, &error))
-        return true;
-    out << "cannot connect: " << error << Qt::endl;
-    return false;
+    return f;
 }
+// "| what | set ms | Qt SQL ms | C API ms | set / C API | set / Qt SQL |"
+QString ReadLine(const QString &what, const TReadFigures &f);
+QString ReadHeader();

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -178,29 +179,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     SetMessageLayer(std::make_unique<TConsoleMessages>());
     QTextStream out(stdout);
-    TDatabase &db = TheDatabase();
-    QString connection = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    QString error;
     QString file;
-    if (connection.isEmpty()) {
-        file = QDir::temp().filePath(QStringLiteral("openbuy_bench_conc.db"));
-        QFile::remove(file);
-        QFile(file).open(QIODevice::WriteOnly);
-        connection = QStringLiteral("Provider=SQLite;Data Source=") + file;
-    } else {
-        if (!db.TryConnect(connection, &error))
-            qFatal("cannot connect: %s", qPrintable(error));
-        db.ExecCommand(QStringLiteral("drop database if exists openbuy_bench_conc with (force)"));
-        db.ExecCommand(QStringLiteral("create database openbuy_bench_conc"));
-        const QString catalog = ConnectionStringProperty(connection,
-                                                         QStringLiteral("Initial Catalog"));
-        connection.replace(QStringLiteral("Initial Catalog=") + catalog,
-                           QStringLiteral("Initial Catalog=openbuy_bench_conc"));
-    }
-    if (!db.TryConnect(connection, &error))
-        qFatal("cannot connect: %s", qPrintable(error));
-    if (!TSchema::Standard().CreateDatabase(db, &error))
-        qFatal("cannot create the database: %s", qPrintable(error));
+    CreateBenchDatabase(argc, argv, QStringLiteral("conc"), &file);
+    TDatabase &db = TheDatabase();
+    const QString connection = db.ConnectionString();
+    QString error;
     Fixture(db);
     const bool server = db.IsSqlServer();
     const double seconds = qEnvironmentVariableIsSet("OPENBUY_BENCH_SECONDS")

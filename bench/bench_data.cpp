@@ -1,5 +1,6 @@
-// Data layer benchmarks: each figure is set against the same work done straight through
-// Qt SQL in the same run, on the dialect named by the connection string.
+// Data layer benchmarks: a select loaded into a set against the same select read through Qt
+// SQL and through the engine's C API, and saving lines against the same statements run raw
+// through Qt SQL, in the same run, on the dialect named by the connection string.
 //   bench_data [connection]   (default: a new SQLite file in the temporary directory)
 #include "BenchSupport.h"
 #include "data/Database.h"
@@ -13,12 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTextStream>
 
 #include <algorithm>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 constexpr int Rows = 200000;
@@ -91,32 +89,22 @@ int main(int argc, char **argv)
                .arg(fill.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
 
     const QString select = QStringLiteral("select * from benchrows");
-    // Raw: iterate the same select with Qt SQL, reading every value.
-    const double rawMs = BestMs(3, [&] {
-        QSqlQuery q(db.Connection());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        q.exec(select);
-        const int n = q.record().count();
-        qint64 sink = 0;
-        while (q.next())
-            for (int i = 0; i < n; ++i)
-                sink += q.value(i).isNull() ? 0 : 1;
-        Q_UNUSED(sink);
-    });
-    long peakKb = 0;
-    const double setMs = BestMs(3, [&] {
-        const long before = ResidentKb();
+    // The set against the same select read through Qt SQL and through the engine's C API on
+    // the same connection, interleaved, best of 5.
+    qint64 heap = 0;
+    const TReadFigures read = MeasureRead(db, select, 5, [&] {
+        const qint64 before = HeapInUse();
         TRecordSet set;
         set.OpenSQL(select);
-        peakKb = std::max(peakKb, ResidentKb() - before);
         if (set.DataSet()->RecordCount() != Rows)
             std::abort();
+        heap = HeapInUse() - before;
     });
-    out << QStringLiteral("load %1 rows into TRecordSet: %2 ms; raw iteration: %3 ms; "
-                          "ratio %4; memory %5 bytes/row")
-               .arg(Rows).arg(setMs, 0, 'f', 0).arg(rawMs, 0, 'f', 0)
-               .arg(setMs / rawMs, 0, 'f', 2).arg(peakKb * 1024.0 / Rows, 0, 'f', 0)
+    out << ReadHeader() << Qt::endl << ReadLine(QStringLiteral("200,000 x 20 into TRecordSet"),
+                                                read) << Qt::endl;
+    out << QStringLiteral("memory per row: %1 bytes, its text %2 bytes")
+               .arg(double(heap) / Rows, 0, 'f', 0)
+               .arg(TextBytesPerRow(db, select), 0, 'f', 0)
         << Qt::endl;
 
     // Saving 1,000 lines: the executor against the same prepared inserts straight through Qt.

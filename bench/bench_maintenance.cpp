@@ -33,6 +33,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 constexpr int ImportRows = 10000;
 
@@ -189,6 +192,7 @@ void RemoveImported(TDatabase &db)
 {
     db.ExecCommand(QStringLiteral("delete from ware where Code like 'IMP-%'"));
 }
+
 // Backup and restore against the engine's tools, alternating, best of 3 each way.
 void BenchBackup(TDatabase &db, const QTemporaryDir &dir, QTextStream &out)
 {
@@ -276,30 +280,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     SetMessageLayer(std::make_unique<TConsoleMessages>());
     QTextStream out(stdout);
-    QStringList args = app.arguments().mid(1);
-    const bool importOnly = args.removeAll(QStringLiteral("--import")) > 0;
-    QString connection = args.value(0);
-    TDatabase &db = TheDatabase();
-    QString error;
+    // --import anywhere; the connection, when given, stays the first argument.
+    std::vector<char *> args(argv, argv + argc);
+    const auto import = std::remove_if(args.begin() + 1, args.end(), [](const char *a) {
+        return qstrcmp(a, "--import") == 0;
+    });
+    const bool importOnly = import != args.end();
+    args.erase(import, args.end());
     QString file;
-    if (connection.isEmpty()) {
-        file = QDir::temp().filePath(QStringLiteral("openbuy_bench_maint.db"));
-        QFile::remove(file);
-        QFile(file).open(QIODevice::WriteOnly);
-        connection = QStringLiteral("Provider=SQLite;Data Source=") + file;
-    } else {
-        if (!db.TryConnect(connection, &error))
-            qFatal("cannot connect: %s", qPrintable(error));
-        db.ExecCommand(QStringLiteral("drop database if exists openbuy_bench_maint with (force)"));
-        db.ExecCommand(QStringLiteral("create database openbuy_bench_maint"));
-        const QString catalog = ConnectionStringProperty(connection,
-                                                         QStringLiteral("Initial Catalog"));
-        connection.replace(QStringLiteral("Initial Catalog=") + catalog,
-                           QStringLiteral("Initial Catalog=openbuy_bench_maint"));
-    }
-    if (!db.TryConnect(connection, &error)
-        || !TSchema::Standard().CreateDatabase(db, &error))
-        qFatal("cannot create the database: %s", qPrintable(error));
+    CreateBenchDatabase(int(args.size()), args.data(), QStringLiteral("maint"), &file);
+    TDatabase &db = TheDatabase();
     TheOperator().LoginId = QStringLiteral("sa");
     LoadCommonSettings();
     out << "dialect: " << (db.IsSqlServer() ? "PostgreSQL" : "SQLite") << Qt::endl;

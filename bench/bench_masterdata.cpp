@@ -30,23 +30,10 @@ namespace {
 constexpr int Goods = 100000;
 constexpr int LevelSizes[] = {10, 40, 150, 500, 1300};     // 2,000 categories
 
-// Reads every value of a select, as a grid-less client would: the engine's own cost.
+// Reads every value of a select through Qt SQL, as a grid-less client would.
 int RawRows(TDatabase &db, const QString &sql)
 {
-    QSqlQuery q(db.Connection());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    q.exec(db.Dialect().Translate(sql).Sql);
-    const int n = q.record().count();
-    int rows = 0;
-    qint64 sink = 0;
-    while (q.next()) {
-        ++rows;
-        for (int i = 0; i < n; ++i)
-            sink += q.value(i).isNull() ? 0 : 1;
-    }
-    Q_UNUSED(sink);
-    return rows;
+    return QtRows(db, db.Dialect().Translate(sql).Sql);
 }
 
 // The tree in pre-order: every category of a level hangs below one of the level above.

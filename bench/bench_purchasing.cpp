@@ -40,29 +40,6 @@ constexpr int Bills = 50000;
 constexpr int LinesPerBill = 6;
 constexpr int Goods = 5000;
 
-// Iterates a select reading every value: what any consumer of the result must do.
-int RawRows(TDatabase &db, const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery q(db.Connection());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    q.prepare(sql);
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text() + sql));
-    const int n = q.record().count();
-    int rows = 0;
-    qint64 sink = 0;
-    while (q.next()) {
-        ++rows;
-        for (int i = 0; i < n; ++i)
-            sink += q.value(i).isNull() ? 0 : 1;
-    }
-    Q_UNUSED(sink);
-    return rows;
-}
-
 void Exec(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     q.prepare(sql);
@@ -294,8 +271,8 @@ void BenchOrders(TDatabase &db, QTextStream &out)
         "pd.dlId=d.PlandlId) left join buplanfrm pm on pm.Id=pd.MastId) where d.MastId=? "
         "order by d.dlId").arg(WareCaptions::SelectList());
     const double rawLoad = BestMs(20, [&] {
-        RawRows(db, headerSql, {savedId});
-        RawRows(db, linesSql, {savedId});
+        QtRows(db, headerSql, {savedId});
+        QtRows(db, linesSql, {savedId});
     });
     const double load = BestMs(20, [&] {
         ROrder order;
@@ -312,7 +289,7 @@ void BenchOrders(TDatabase &db, QTextStream &out)
         // The plain statement: the grouped join, without the set's completion of each row.
         const QString sql = progress.QueryText(TRead::Grouped);
         int rows = 0;
-        const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
+        const double raw = BestMs(3, [&] { rows = QtRows(db, sql); });
         const QString what = supplier ? QStringLiteral("one supplier")
                                       : QStringLiteral("all lines");
         for (TRead read : {TRead::Correlated, TRead::Grouped}) {
@@ -332,7 +309,7 @@ void BenchOrders(TDatabase &db, QTextStream &out)
         sums.Where()->EndDateFld->SetValue(QDateTime(QDate(2026, 11, 30), QTime(0, 0)));
         const QString sql = sums.QueryText();
         int rows = 0;
-        const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
+        const double raw = BestMs(3, [&] { rows = QtRows(db, sql); });
         const double set = BestMs(3, [&] { sums.Query(); });
         if (sums.DataSet()->RecordCount() != rows)
             qFatal("goods summary: %d rows, plain SQL %d", sums.DataSet()->RecordCount(), rows);
@@ -365,28 +342,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     SetMessageLayer(std::make_unique<TConsoleMessages>());
     QTextStream out(stdout);
-    QString connection = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    CreateBenchDatabase(argc, argv, QStringLiteral("buy"));
     TDatabase &db = TheDatabase();
-    QString error;
-    if (connection.isEmpty()) {
-        const QString file = QDir::temp().filePath(QStringLiteral("openbuy_bench_buy.db"));
-        QFile::remove(file);
-        QFile(file).open(QIODevice::WriteOnly);
-        connection = QStringLiteral("Provider=SQLite;Data Source=") + file;
-    } else {
-        if (!db.TryConnect(connection, &error))
-            qFatal("cannot connect: %s", qPrintable(error));
-        db.ExecCommand(QStringLiteral("drop database if exists openbuy_bench_buy with (force)"));
-        db.ExecCommand(QStringLiteral("create database openbuy_bench_buy"));
-        const QString catalog = ConnectionStringProperty(connection,
-                                                         QStringLiteral("Initial Catalog"));
-        connection.replace(QStringLiteral("Initial Catalog=") + catalog,
-                           QStringLiteral("Initial Catalog=openbuy_bench_buy"));
-    }
-    if (!db.TryConnect(connection, &error))
-        qFatal("cannot connect: %s", qPrintable(error));
-    if (!TSchema::Standard().CreateDatabase(db, &error))
-        qFatal("cannot create the database: %s", qPrintable(error));
     TheOperator().LoginId = QStringLiteral("sa");
     out << "dialect: " << (db.IsSqlServer() ? "PostgreSQL" : "SQLite") << Qt::endl;
 
@@ -429,8 +386,8 @@ int main(int argc, char **argv)
         "on am.Id=ad.MastId) left join buplanfrmdl pd on pd.dlId=d.PlandlId) left join buplanfrm "
         "pm on pm.Id=pd.MastId) where d.MastId=? order by d.dlId");
     const double rawLoad = BestMs(20, [&] {
-        RawRows(db, headerSql, {savedId});
-        RawRows(db, linesSql, {savedId});
+        QtRows(db, headerSql, {savedId});
+        QtRows(db, linesSql, {savedId});
     });
     const double load = BestMs(20, [&] {
         RBuy bill;
@@ -441,44 +398,55 @@ int main(int argc, char **argv)
     });
     out << Line(QStringLiteral("Load, 50-line arrival"), load, rawLoad) << Qt::endl;
 
+    // The lists: each set against its statement read through Qt SQL and the C API.
+    out << ReadHeader() << Qt::endl;
     {
         TBuyBillSums sums;
-        const QString sql = sums.QueryText();
-        int rows = 0;
-        const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
-        const double set = BestMs(3, [&] { sums.Query(); });
-        out << Line(QStringLiteral("TBuyBillSums, all bills (%1 rows)").arg(rows), set,
-                    raw) << Qt::endl;
+        const TReadFigures f = MeasureRead(db, sums.QueryText(), 3, [&] { sums.Query(); });
+        out << ReadLine(QStringLiteral("TBuyBillSums, all bills (the finder)"), f) << Qt::endl;
     }
     for (int supplier : {7, 0}) {
         TBuyGathering g;
         if (supplier)
             g.Where()->SupplierIdFld->SetValue(supplier);
-        const QString sql = g.QueryText();
-        int rows = 0;
-        const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
-        const double set = BestMs(3, [&] { g.Query(); });
-        out << Line(QStringLiteral("TBuyGathering, %1 (%2 rows)")
-                        .arg(supplier ? QStringLiteral("one supplier")
-                                      : QStringLiteral("all suppliers"))
-                        .arg(rows), set, raw) << Qt::endl;
+        const TReadFigures f = MeasureRead(db, g.QueryText(), 3, [&] { g.Query(); });
+        out << ReadLine(supplier ? QStringLiteral("TBuyGathering, one supplier")
+                                 : QStringLiteral("TBuyGathering, all suppliers"), f)
+            << Qt::endl;
+    }
+    for (bool year : {true, false}) {
+        // The arrival detail list with its invoice columns: a year, and every line.
+        TBuyDetails details;
+        if (year) {
+            details.Where()->BeginDateFld->SetValue(QDateTime(QDate(2025, 12, 1), QTime()));
+            details.Where()->EndDateFld->SetValue(QDateTime(QDate(2026, 11, 30), QTime()));
+        }
+        const QString sql = details.QueryText();
+        const TReadFigures f = MeasureRead(db, sql, 3, [&] { details.Query(); });
+        out << ReadLine(year ? QStringLiteral("TBuyDetails, one year")
+                             : QStringLiteral("TBuyDetails, every line"), f) << Qt::endl;
+        if (!year) {
+            details.Close();
+            const qint64 before = HeapInUse();
+            details.Query();
+            const double perRow = double(HeapInUse() - before) / f.Rows;
+            out << QStringLiteral("TBuyDetails memory per row: %1 bytes (%2 columns), "
+                                  "its text %3 bytes").arg(perRow, 0, 'f', 0)
+                       .arg(details.DataSet()->FieldCount())
+                       .arg(TextBytesPerRow(db, sql), 0, 'f', 0)
+                << Qt::endl;
+        }
     }
     {
-        // The invoiced state of every arrival line of a year (the arrival detail list with
-        // its invoice columns).
-        TBuyDetails details;
-        details.Where()->BeginDateFld->SetValue(QDateTime(QDate(2025, 12, 1), QTime()));
-        details.Where()->EndDateFld->SetValue(QDateTime(QDate(2026, 11, 30), QTime()));
-        const QString sql = details.QueryText();
-        int rows = 0;
-        const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
-        const double set = BestMs(3, [&] { details.Query(); });
-        out << Line(QStringLiteral("TBuyDetails with invoices, one year (%1 rows)").arg(rows),
-                    set, raw) << Qt::endl;
+        TBuyAprice prices;
+        const TReadFigures f = MeasureRead(db, prices.QueryText(), 3, [&] { prices.Query(); });
+        out << ReadLine(QStringLiteral("TBuyAprice, all goods"), f) << Qt::endl;
     }
     {
         // Save: best of 9 new 50-line payments each way, alternating; the set's save also
         // locks and checks the 50 arrivals it settles.
+        out << "| operation | set | plain SQL | ratio |" << Qt::endl
+            << "|---|---|---|---|" << Qt::endl;
         const RPayment fifty = FiftyLinePayment(db);
         double set = 1e18, raw = 1e18;
         for (int i = 0; i < 9; ++i) {
@@ -490,15 +458,6 @@ int main(int argc, char **argv)
             }));
         }
         out << Line(QStringLiteral("Save, new 50-line payment"), set, raw) << Qt::endl;
-    }
-    {
-        TBuyAprice prices;
-        const QString sql = prices.QueryText();
-        int rows = 0;
-        const double raw = BestMs(3, [&] { rows = RawRows(db, sql); });
-        const double set = BestMs(3, [&] { prices.Query(); });
-        out << Line(QStringLiteral("TBuyAprice, all goods (%1 rows)").arg(rows), set, raw)
-            << Qt::endl;
     }
     BenchOrders(db, out);
     return 0;

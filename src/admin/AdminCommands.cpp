@@ -8,6 +8,7 @@
 #include "data/Dialect.h"
 #include "data/Messages.h"
 #include "data/Schema.h"
+#include "data/Statistics.h"
 #include "maintenance/SchemaUpgrade.h"
 #include "reports/StandardTemplates.h"
 
@@ -134,8 +135,13 @@ int Init(const TOptions &options)
     return 0;
 }
 
+int Usage();
+
 int Check(const TOptions &options)
 {
+    const bool optimize = options.Rest == QStringList{QStringLiteral("--optimize")};
+    if (!optimize && !options.Rest.isEmpty())
+        return Usage();
     TDatabase &database = TheDatabase();
     if (!ConnectOrSay(database, ConnectionOf(options)))
         return 1;
@@ -173,6 +179,14 @@ int Check(const TOptions &options)
         return 1;
     Out() << "数据库完整: " << TSchema::Standard().Tables.size() << " 个表都在, 版本 " << version
           << ", 完整性检查通过" << Qt::endl;
+    if (optimize) {
+        QString error;
+        if (!RefreshStatistics(database, QString(), &error)) {
+            Out() << "统计信息没有更新: " << error << Qt::endl;
+            return 1;
+        }
+        Out() << "统计信息已更新 (查询按各表现在的行数和取值选择索引)" << Qt::endl;
+    }
     return 0;
 }
 
@@ -184,6 +198,7 @@ QString UsageText()
         "  init    在空的 SQLite 文件或 PostgreSQL 数据库中建立全部表和初始数据 (不需登录)\n"
         "  check   用数据库自己的完整性检查查找损坏, 并列出缺少的表和列, 报告需要升级的\n"
         "          旧版本数据库 (有损坏、缺少或需要升级时退出码为 1; 不需登录)\n"
+        "          --optimize: 检查通过后再更新查询用的统计信息 (ANALYZE)\n"
         "  upgrade [--backup 文件]\n"
         "          先备份, 再把旧版本的数据库升级到本程序的版本\n"
         "          只有系统用户 sa 可以执行\n"

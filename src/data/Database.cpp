@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/Binding.h"
 #include "data/Dialect.h"
 #include "data/FileUseLock.h"
 #include "data/Messages.h"
@@ -42,14 +43,6 @@ struct TDatabase::TCache
 
 namespace {
 std::atomic<int> s_connectionCounter{0};
-
-QString ProviderMessage(const QSqlError &error)
-{
-    const QString db = error.databaseText().trimmed();
-    const QString text = db.isEmpty() ? error.text().trimmed() : db;
-    // A failure must never reach the operator as an empty box.
-    return text.isEmpty() ? QStringLiteral("数据库没有说明失败的原因") : text;
-}
 
 // A transaction that is about to start has done nothing yet: after a lost connection it may
 // simply start again on the new one.
@@ -140,12 +133,12 @@ bool TDatabase::Connected() const
 
 void TDatabase::SetConnected(bool connected)
 {
-    if (connected == Connected())
-        return;
     if (connected) {
         EnsureOpen();
         return;
     }
+    // Also when the driver already counts a lost connection as closed: its prepared
+    // statements and transaction state must not pass to the next connection.
     DropPrepared();
     m_inTransaction = false;
     m_db.close();
@@ -228,43 +221,21 @@ void TDatabase::Bind(TPrepared &prepared, const QString &sql, const TDBParameter
             prepared.Query.bindValue(i, m_dialect->BindValue(params[last[i]].Value));
         return;
     }
-    auto contains = [&](const QString &name) {
-        return names.contains(name, Qt::CaseInsensitive);
-    };
-    // A parameter the statement does not name is the caller's error, found before running.
-    for (const TDBParameter &p : params)
-        if (!contains(p.Name))
-            throw EDatabaseError(QStringLiteral("参数 '%1' 在语句中不存在\r\n%2").arg(p.Name, sql));
-    for (const TxDBParameter &p : blobParams)
-        if (!contains(p.Name))
-            throw EDatabaseError(QStringLiteral("参数 '%1' 在语句中不存在\r\n%2").arg(p.Name, sql));
+    const QVariantList values = BoundValues(*m_dialect, names, sql, params, blobParams);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        prepared.Query.bindValue(int(i), values[i]);
+    if (!blobParams.isEmpty())
+        return;
+    // Every name was found (BoundValues raises otherwise); the last parameter of a name wins.
     QList<qsizetype> sources(names.size(), -1);
-    for (int i = 0; i < names.size(); ++i) {
-        const QString &name = names[i];
-        const QVariant *value = nullptr;
-        QVariant blob;
-        for (qsizetype j = 0; j < params.size(); ++j) {
-            if (params[j].Name.compare(name, Qt::CaseInsensitive) == 0) {
-                value = &params[j].Value;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        for (qsizetype j = 0; j < params.size(); ++j)
+            if (params[j].Name.compare(names[i], Qt::CaseInsensitive) == 0)
                 sources[i] = j;
-            }
-        }
-        for (const TxDBParameter &p : blobParams) {
-            if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                blob = p.Stream ? QVariant(*p.Stream) : QVariant(QMetaType(QMetaType::QByteArray));
-                value = &blob;
-            }
-        }
-        if (!value)
-            throw EDatabaseError(QStringLiteral("参数 '%1' 没有赋值\r\n%2").arg(name, sql));
-        prepared.Query.bindValue(i, m_dialect->BindValue(*value));
-    }
-    if (blobParams.isEmpty()) {
-        prepared.LastNames.clear();
-        for (const TDBParameter &p : params)
-            prepared.LastNames << p.Name;
-        prepared.LastSources = std::move(sources);
-    }
+    prepared.LastNames.clear();
+    for (const TDBParameter &p : params)
+        prepared.LastNames << p.Name;
+    prepared.LastSources = std::move(sources);
 }
 
 bool TDatabase::Run(TPrepared &prepared)
@@ -317,39 +288,14 @@ int TDatabase::Execute(const QString &sql, const TDBParameters &params,
 EDatabaseError TDatabase::Failed(const QSqlError &error, const QString &message,
                                  const QString &sql) const
 {
-    // The server may quote the statement under its message ("LINE 1: insert into …"): the
-    // provider's text alone stops before it.
-    static const QRegularExpression quoted(QStringLiteral("\\n\\s*LINE \\d+:"));
-    const qsizetype cut = message.indexOf(quoted);
-    const QString provider = cut > 0 ? message.left(cut).trimmed() : message;
-    return EDatabaseError(sql.isEmpty() ? message : message + QStringLiteral("\r\n") + sql,
-                          m_dialect->Classify(error), provider);
+    return StatementFailure(*m_dialect, error, message, sql);
 }
 
 bool TDatabase::RecoverConnection(const QSqlError &failure, bool repeatable, QString *message)
 {
     if (!m_dialect->ConnectionLost(m_db, failure))
         return false;
-    const QString lost = *message;
-    // Nothing of the old connection is any use: its prepared statements are unknown to the new
-    // one and its transaction was rolled back by the server.
-    DropPrepared();
-    m_inTransaction = false;
-    m_db.close();
-    QString error;
-    if (!TryConnect(m_connectionString, &error)) {
-        *message = QStringLiteral("与数据库服务器的连接中断了, 重新连接没有成功:\r\n%1\r\n%2")
-                       .arg(error, lost);
-        return false;
-    }
-    if (repeatable) {
-        ShowInfo(QStringLiteral("与数据库服务器的连接中断过, 已经重新连接."));
-        return true;
-    }
-    *message = QStringLiteral("与数据库服务器的连接中断过, 已经重新连接, 但刚才的操作没有完成"
-                              "(没有保存), 请再做一次.\r\n%1")
-                   .arg(lost);
-    return false;
+    return Reconnect(*this, repeatable, message);
 }
 
 int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params,

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "data/PostgresRows.h"
 #include "data/Utils.h"
 
 #include <QFileInfo>
@@ -364,7 +365,7 @@ bool TPostgresDialect::ConnectionLost(const QSqlDatabase &db, const QSqlError &f
         || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
         return true;
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    if (!handle.isValid() || !IsPostgresConnection(handle))
         return false;
     const PGconn *conn = *static_cast<PGconn *const *>(handle.data());
     return !conn || PQstatus(conn) == CONNECTION_BAD;

@@ -1,6 +1,7 @@
 #include "data/QuerySet.h"
 
 #include "data/Messages.h"
+#include "data/RowReader.h"
 #include "data/Schema.h"
 
 #include <QHash>
@@ -112,8 +113,8 @@ void TQuerySet::Load(const QString &sql, const TDBParameters &params)
 {
     m_sql = sql;
     m_params = params;
-    QSqlQuery &q = m_database->RunSelect(sql, params);
-    const QSqlRecord record = q.record();
+    std::unique_ptr<TRowReader> rows = OpenRows(*m_database, sql, params);
+    const QSqlRecord record = rows->Record();
     const int columns = record.count();
     TDataSet *data = m_data;
     // Without persistent fields the columns of the result become the fields.
@@ -140,29 +141,28 @@ void TQuerySet::Load(const QString &sql, const TDBParameters &params)
     }
     for (TField *field : data->Fields()) {
         if (std::find(target.begin(), target.end(), field->Index()) == target.end()) {
+            rows.reset();
             m_database->FinishSelect();
             throw EDatabaseError(QStringLiteral("字段 '%1' 没有找到").arg(field->FieldName));
         }
     }
-    data->BeginLoad(q.size() > 0 ? q.size() : 0);
-    int rows = 0;
+    data->BeginLoad(0);
     try {
-        while (q.next()) {
-            QVariant *row = data->AppendLoadRow();
-            for (int i = 0; i < columns; ++i) {
-                const int t = target[size_t(i)];
-                if (t >= 0)
-                    row[t] = q.value(i);
-            }
-            if (OnLoadProgress && (++rows % 5000) == 0)
-                OnLoadProgress(rows);
-        }
+        std::function<void(int)> progress;
+        if (OnLoadProgress)
+            progress = [this](int rows) {
+                if (rows % 5000 == 0)
+                    OnLoadProgress(rows);
+            };
+        rows->ReadInto(*data, target, {}, progress);
     } catch (...) {
         // Stopped while reading (the window's 取消): no part of a result stays behind.
+        rows.reset();
         m_database->FinishSelect();
         data->Close();
         throw;
     }
+    rows.reset();
     m_database->FinishSelect();
     data->EndLoad();
 }

@@ -1,5 +1,7 @@
 #include "demo/DemoData.h"
 
+#include "data/Statistics.h"
+
 #include "payables/PaymentSet.h"
 #include "payables/buInvBill2.h"
 #include "purchasing/BuyBill2.h"
@@ -320,6 +322,7 @@ void TDemoData::Fill(const RDemoCounts &counts, bool bulk)
         SaveOrders(counts);
     }
     transaction.Commit();
+    RefreshStatistics(m_database);
 }
 
 void TDemoData::FillMasterData(const RDemoCounts &counts)

@@ -5,6 +5,7 @@
 #include "data/Exceptions.h"
 #include "data/Numbering.h"
 #include "data/RecordSet.h"
+#include "data/Statistics.h"
 #include "data/Transaction.h"
 #include "grids/DataExport.h"
 #include "maintenance/Workbook.h"
@@ -178,8 +179,11 @@ bool TImporter::SaveRows(QString *error)
                 break;
             }
         }
-        if (reason.isEmpty())
+        if (reason.isEmpty()) {
             transaction.Commit();
+            // Many rows at once: the planner learns the table's new size.
+            RefreshStatistics(TheDatabase());
+        }
     } catch (const EOpenBuyError &e) {
         reason = e.Message();
     }

@@ -126,10 +126,17 @@ QStringList TSchemaUpgrade::StepStatements(int version, int index)
                          m_schema.ColumnDefinition(*table->FindColumn(step.Columns[0]),
                                                    dialect))};
     case K::AddIndex: {
+        // A table rebuilt by an earlier step was made as defined now, with this index.
         const QString name = dialect.QuoteName(IndexName(step));
-        for (const QString &sql : m_schema.IndexStatements(*table, dialect))
-            if (sql.contains(name + u' '))
-                return {sql};
+        for (QString sql : m_schema.IndexStatements(*table, dialect)) {
+            if (!sql.contains(name + u' '))
+                continue;
+            sql.replace(QLatin1String("create index "),
+                        QLatin1String("create index if not exists "));
+            sql.replace(QLatin1String("create unique index "),
+                        QLatin1String("create unique index if not exists "));
+            return {sql};
+        }
         return {};
     }
     case K::Rebuild:

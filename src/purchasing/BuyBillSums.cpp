@@ -28,19 +28,25 @@ TBuyBillSums::TBuyBillSums(TDatabase &database)
 
 QString TBuyBillSums::QueryText() const
 {
-    const QString conditions = m_where->HeaderConditions(Database())
-        + m_where->GoodsConditions(Database());
+    const QString header = m_where->HeaderConditions(Database());
+    // The lines are summed per bill first and then joined to the header and its names:
+    // grouping the joined rows by every header column costs several times more. With header
+    // criteria only the chosen bills' lines are summed.
+    const QString bills = header.isEmpty()
+        ? QString()
+        : QStringLiteral(" and d.MastId in (select m.Id from buy m where 1=1%1)").arg(header);
     return QStringLiteral(
         "select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
         "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
         "t.Name as TypeName, t.Sign*m.TotalFund as TotalFund, m.Note, "
-        "sum(t.Sign*d.Qty) as Qty, sum(t.Sign*d.Qty*d.Price) as Fund, "
-        "count(*) as DetailCount from (((((buy m inner join buydl d on m.Id=d.MastId) "
+        "t.Sign*s.Qty as Qty, t.Sign*s.Fund as Fund, s.DetailCount "
+        "from (((((buy m inner join (select d.MastId, sum(d.Qty) as Qty, "
+        "sum(d.Qty*d.Price) as Fund, count(*) as DetailCount from buydl d where 1=1%1%2 "
+        "group by d.MastId) s on m.Id=s.MastId) "
         "left join buytype t on m.TypeId=t.Id) left join departments h on m.DeptId=h.Id) "
         "left join supplier p on m.SupplierId=p.Id) left join employee e on m.BuymanId=e.Id) "
-        "where 1=1%1 group by m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name, "
-        "m.SupplierId, p.Name, m.BuymanId, e.Name, m.TypeId, t.Name, t.Sign*m.TotalFund, "
-        "m.Note").arg(conditions);
+        "where 1=1%3")
+        .arg(bills, m_where->GoodsConditions(Database()), header);
 }
 
 void TBuyBillSums::Query()

@@ -4,7 +4,8 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 
-#include <QSqlQuery>
+#include "data/RowReader.h"
+
 #include <QSqlRecord>
 
 #include <vector>
@@ -13,38 +14,30 @@ void LoadSelect(TDatabase &database, TDataSet *data, const QString &sql,
                 const std::function<void(QVariant *row)> &complete,
                 const std::function<void(int row)> &progress)
 {
-    QSqlQuery *query = nullptr;
+    std::unique_ptr<TRowReader> rows;
     try {
-        query = &database.RunSelect(sql, {});
+        rows = OpenRows(database, sql, {});
     } catch (const EDatabaseError &e) {
         ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql
                  + QStringLiteral("\r\n\r\n错误提示:\r\n") + e.Message());
         throw;
     }
-    const QSqlRecord record = query->record();
+    const QSqlRecord record = rows->Record();
     std::vector<int> target(size_t(record.count()), -1);
     for (int i = 0; i < record.count(); ++i)
         if (TField *f = data->FindField(record.fieldName(i)))
             target[size_t(i)] = f->Index();
-    data->BeginLoad(query->size() > 0 ? query->size() : 0);
-    int rows = 0;
+    data->BeginLoad(0);
     try {
-        while (query->next()) {
-            QVariant *row = data->AppendLoadRow();
-            for (size_t i = 0; i < target.size(); ++i)
-                if (target[i] >= 0)
-                    row[target[i]] = query->value(int(i));
-            if (complete)
-                complete(row);
-            if (progress)
-                progress(++rows);
-        }
+        rows->ReadInto(*data, target, complete, progress);
     } catch (...) {
         // Stopped while reading (the window's 取消): no part of a result stays behind.
+        rows.reset();
         database.FinishSelect();
         data->Close();
         throw;
     }
+    rows.reset();
     database.FinishSelect();
     data->EndLoad();
 }

@@ -634,6 +634,23 @@ void TstAdmin::helpNamesTheRights()
         QVERIFY2(run.Out.contains(QString::fromUtf8(text)), text);
 }
 
+void TstAdmin::checkOptimizeRefreshesStatistics()
+{
+    const TRun run = Admin(m_demo, {QStringLiteral("check"), QStringLiteral("--optimize")});
+    QVERIFY2(run.ExitCode == 0, qPrintable(run.Out + run.Err));
+    QVERIFY(run.Out.contains(QStringLiteral("统计信息已更新")));
+    // The planner's figures of the arrival lines are there, written by this analyze.
+    ConnectTo(m_demo);
+    QVERIFY(Count(TTestDatabase::IsPostgres()
+                      ? QStringLiteral("select count(*) from pg_stat_user_tables where "
+                                       "relname='buydl' and last_analyze is not null")
+                      : QStringLiteral("select count(*) from sqlite_stat1 where tbl='buydl'"))
+            > 0);
+    const TRun wrong = Admin(m_demo, {QStringLiteral("check"), QStringLiteral("--fast")});
+    QCOMPARE(wrong.ExitCode, 1);
+    QVERIFY(wrong.Err.contains(QStringLiteral("用法")));
+}
+
 void TstAdmin::checkFindsDamage()
 {
     const TRun healthy = Admin(m_demo, {QStringLiteral("check")});

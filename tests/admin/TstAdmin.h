@@ -34,6 +34,7 @@ private slots:
     void loginAndRights();
     void helpNamesTheRights();
     void checkFindsDamage();
+    void checkOptimizeRefreshesStatistics();
     void badArguments_data();
     void badArguments();
 

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -172,6 +174,100 @@ private slots:
         TRecordSet set;
         set.OpenSQL("select m.Id from buy m" + where.AsWhere() + " order by m.Id");
         QCOMPARE(set.JoinValues(set.DataSet()->Field(0), ","), ids);
+    }
+
+    // Sets read rows through the engine's client library; every value must come out as the
+    // Qt driver delivers it, type included.
+    void rowsReadAsTheDriverDelivers_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("withParams");
+        QTest::newRow("table columns") << "select * from buy order by Id" << false;
+        QTest::newRow("aggregates") << "select count(*) as n, sum(Id) as s, max(BizDate) as d,"
+                                       " min([Note]) as t, avg(Id) as a from buy" << false;
+        QTest::newRow("literals") << "select -5000000000 as neg, 5000000000 as pos, 1.25 as num,"
+                                     " 7 as small, 'x' as txt, null as empty from supplier"
+                                  << false;
+        QTest::newRow("parameters") << "select Id, Code, BizDate, [Note] from buy where"
+                                       " BizDate >= :From and [Note] like :Text order by Id"
+                                    << true;
+        QTest::newRow("no rows") << "select * from buy where Id < 0" << false;
+        QTest::newRow("server time") << Db().Dialect().ServerNowSql() << false;
+    }
+
+    void rowsReadAsTheDriverDelivers()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, withParams);
+        const TDBParameters params = withParams
+            ? TDBParameters{DBParam("From", QDateTime(QDate(2013, 1, 16), QTime(0, 0))),
+                            DBParam("Text", "%")}
+            : TDBParameters{};
+        QList<QVariantList> expected;
+        {
+            QSqlQuery &q = Db().RunSelect(sql, params);
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i);
+                expected << row;
+            }
+            Db().FinishSelect();
+        }
+        TRecordSet set;
+        set.OpenSQL(sql, params);
+        TDataSet *d = set.DataSet();
+        QCOMPARE(d->RecordCount(), int(expected.size()));
+        for (int r = 0; r < d->RecordCount(); ++r) {
+            for (int c = 0; c < d->FieldCount(); ++c) {
+                const QVariant want = expected[r][c];
+                const QVariant got = d->StoredValue(d->RowIdAt(r), c);
+                const QString where = QStringLiteral("row %1 column %2: %3 / %4")
+                    .arg(r).arg(d->Field(c)->FieldName, want.toString(), got.toString());
+                QVERIFY2(want.isNull() == got.isNull(), qPrintable(where));
+                if (want.isNull())
+                    continue;
+                QVERIFY2(want.typeId() == got.typeId(),
+                         qPrintable(where + " " + want.typeName() + " / " + got.typeName()));
+                QVERIFY2(want == got, qPrintable(where));
+            }
+        }
+    }
+
+    void stoppedReadLeavesConnectionUsable()
+    {
+        // Enough rows that the load is stopped half-way (the window's 取消).
+        const QString many = "select a.Id, a.Code from buy a, buy b, buy c, buy d, buy e, buy f,"
+                             " buy g";
+        for (bool inTransaction : {false, true}) {
+            if (inTransaction)
+                Db().BeginTrans();
+            TRecordSet set;
+            set.OnLoadProgress = [](int) { throw EAbort(); };
+            QVERIFY_THROWS_EXCEPTION(EAbort, set.OpenSQL(many));
+            QVERIFY(!set.DataSet()->Active());
+            // The connection runs the next statement, inside the same transaction.
+            AddBuy(60, "AR13040001", QDateTime(QDate(2013, 4, 1), QTime(0, 0)), "s");
+            TRecordSet check;
+            QCOMPARE(check.OpenSQL("select Id from buy where Id=60"), 1);
+            if (inTransaction)
+                Db().RollbackTrans();
+            else
+                Db().ExecSQL("delete from buy where Id=60");
+        }
+    }
+
+    void failedReadRaisesProviderText()
+    {
+        TScriptedMessageScope messages;
+        TRecordSet set;
+        try {
+            set.OpenSQL("select NoSuchColumn from buy");
+            QFAIL("the select must fail");
+        } catch (const EDatabaseError &) {
+        }
+        QVERIFY(messages->LastText().contains("NoSuchColumn", Qt::CaseInsensitive));
+        QCOMPARE(set.OpenSQL("select Id from buy where Id=1"), 1);
     }
 
     void transactionRollsBack()

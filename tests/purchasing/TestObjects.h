@@ -7,3 +7,4 @@ QObject *NewBuyBillTest();
 QObject *NewBuyListsTest();
 QObject *NewConcurrencyTest();
 QObject *NewOrderTest();
+QObject *NewQueryShapesTest();

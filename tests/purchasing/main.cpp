@@ -12,5 +12,6 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     return RunTestObjects(argc, argv, {NewBillStoreTest(), NewBuyBillTest(), NewBuyListsTest(),
-                                       NewOrderTest(), NewConcurrencyTest()});
+                                       NewOrderTest(), NewConcurrencyTest(),
+                                       NewQueryShapesTest()});
 }

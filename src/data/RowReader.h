@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+class TDataSet;
+
+// The rows of a running select, read through the engine's own client library where the
+// driver hands out its handle: numbers go straight into values, a text is decoded once per
+// load (equal texts of a column share one string), dates are read without a time zone lookup
+// per value. A value reads as the Qt driver would have delivered it, type included, so sets
+// see no difference.
+class TRowReader
+{
+public:
+    TRowReader();
+    virtual ~TRowReader();
+
+    // The result's columns, typed as the Qt driver reports them.
+    const QSqlRecord &Record() const { return m_record; }
+    // Moves to the next row; false after the last. Raises EDatabaseError on failure.
+    virtual bool Next() = 0;
+    virtual QVariant Value(int column) = 0;
+
+    // Appends every row to a loading data set: result column i into field target[i] (none
+    // when negative). complete, when given, completes each row before it is stored; progress
+    // gets the number of rows read so far after each row.
+    void ReadInto(TDataSet &data, const std::vector<int> &target,
+                  const std::function<void(QVariant *row)> &complete = {},
+                  const std::function<void(int rows)> &progress = {});
+
+protected:
+    // A value of a column made from its bytes once per load: texts, dates.
+    QVariant Shared(int column, const char *bytes, qsizetype length,
+                    const std::function<QVariant()> &make);
+
+    QSqlRecord m_record;
+
+private:
+    struct TValueCache;
+    std::vector<std::unique_ptr<TValueCache>> m_caches;
+};
+
+// Runs a select for a set as TDatabase::RunSelect does (parameters by name, the statement
+// cache, a read again after a lost connection, errors with the provider's text) and reads it
+// through the engine's client library. The reader is dropped before database.FinishSelect().
+std::unique_ptr<TRowReader> OpenRows(TDatabase &database, const QString &sql,
+                                     const TDBParameters &params);
