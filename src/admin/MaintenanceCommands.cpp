@@ -10,9 +10,14 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
-// The one named file argument of a command ("--out", "--from"); false after saying why.
-bool FileArgument(const TOptions &options, const QString &name, bool required, QString *file)
+// What every maintenance command does first: read its one file argument ("--out", "--from",
+// "--backup"), connect, and log the operator in with the command's right. False after saying
+// why.
+bool Start(const TOptions &options, const QString &name, bool required, int right,
+           QString *file)
 {
     QHash<QString, QString> values;
     QString error;
@@ -27,60 +32,62 @@ bool FileArgument(const TOptions &options, const QString &name, bool required, Q
     }
     if (!file->isEmpty())
         *file = QFileInfo(*file).absoluteFilePath();
-    return true;
+    return ConnectOrSay(TheDatabase(), ConnectionOf(options)) && LoginForWork(options, {right});
 }
 
-QString Seconds(const QElapsedTimer &timer)
+// Runs a backup or restore with the file of option name; its failure is said (exit code 1),
+// its success told by done with the seconds it took.
+int RunWithFile(const TOptions &options, const QString &name,
+                const std::function<bool(const QString &file, QString *error)> &work,
+                const std::function<void(const QString &file, const QString &seconds)> &done)
 {
-    return QString::number(timer.elapsed() / 1000.0, 'f', 1);
+    QString file;
+    if (!Start(options, name, true, Rights::Backup, &file))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    if (!work(file, &error)) {
+        Err() << error << Qt::endl;
+        return 1;
+    }
+    done(file, QString::number(timer.elapsed() / 1000.0, 'f', 1));
+    return 0;
 }
 } // namespace
 
 int BackupCommand(const TOptions &options)
 {
-    QString file;
-    if (!FileArgument(options, QStringLiteral("out"), true, &file)
-        || !ConnectOrSay(TheDatabase(), ConnectionOf(options))
-        || !LoginForWork(options, {Rights::Backup}))
-        return 1;
-    QElapsedTimer timer;
-    timer.start();
-    QString error;
-    if (!TBackup::BackupTo(TheDatabase(), file, &error)) {
-        Err() << error << Qt::endl;
-        return 1;
-    }
-    Out() << "备份操作执行成功: " << QDir::toNativeSeparators(file) << " ("
-          << QFileInfo(file).size() / 1024 << " KB, " << Seconds(timer) << " 秒)" << Qt::endl;
-    return 0;
+    return RunWithFile(options, QStringLiteral("out"),
+                       [](const QString &file, QString *error) {
+                           return TBackup::BackupTo(TheDatabase(), file, error);
+                       },
+                       [](const QString &file, const QString &seconds) {
+                           Out() << "备份操作执行成功: " << QDir::toNativeSeparators(file) << " ("
+                                 << QFileInfo(file).size() / 1024 << " KB, " << seconds
+                                 << " 秒)" << Qt::endl;
+                       });
 }
 
 int RestoreCommand(const TOptions &options)
 {
-    QString file;
-    if (!FileArgument(options, QStringLiteral("from"), true, &file)
-        || !ConnectOrSay(TheDatabase(), ConnectionOf(options))
-        || !LoginForWork(options, {Rights::Backup}))
-        return 1;
-    QElapsedTimer timer;
-    timer.start();
-    QString error;
-    if (!TBackup::RestoreFrom(TheDatabase(), file, &error)) {
-        Err() << error << Qt::endl;
-        return 1;
-    }
-    Out() << "恢复操作执行成功 (" << Seconds(timer) << " 秒)" << Qt::endl;
-    if (const int version = DatabaseVersion(TheDatabase()); version < TSchema::Standard().Version())
-        Out() << OlderDatabaseText(version) << " 请运行 openbuy-admin upgrade" << Qt::endl;
-    return 0;
+    return RunWithFile(options, QStringLiteral("from"),
+                       [](const QString &file, QString *error) {
+                           return TBackup::RestoreFrom(TheDatabase(), file, error);
+                       },
+                       [](const QString &, const QString &seconds) {
+                           Out() << "恢复操作执行成功 (" << seconds << " 秒)" << Qt::endl;
+                           const int version = DatabaseVersion(TheDatabase());
+                           if (version < TSchema::Standard().Version())
+                               Out() << OlderDatabaseText(version)
+                                     << " 请运行 openbuy-admin upgrade" << Qt::endl;
+                       });
 }
 
 int UpgradeCommand(const TOptions &options)
 {
     QString file;
-    if (!FileArgument(options, QStringLiteral("backup"), false, &file)
-        || !ConnectOrSay(TheDatabase(), ConnectionOf(options))
-        || !LoginForWork(options, {Rights::SaOnly}))
+    if (!Start(options, QStringLiteral("backup"), false, Rights::SaOnly, &file))
         return 1;
     TSchemaUpgrade upgrade(TheDatabase());
     if (upgrade.From() > upgrade.To()) {

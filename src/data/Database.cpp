@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <list>
 
@@ -25,6 +26,10 @@ struct TDatabase::TPrepared
     TDialect::TStatement Statement;
     QSqlQuery Query;
     std::list<QString>::iterator Use;
+    // The parameter names of the last bind and, per placeholder, which parameter it took:
+    // the same statement run row after row with the same names binds without a lookup.
+    QStringList LastNames;
+    QList<qsizetype> LastSources;
 };
 
 // Prepared statements by their text, the least recently used dropped first.
@@ -203,10 +208,34 @@ TDatabase::TPrepared *TDatabase::Prepare(const QString &sql, QSqlError *failure)
 void TDatabase::Bind(TPrepared &prepared, const QString &sql, const TDBParameters &params,
                      const TxDBParameters &blobParams)
 {
-    const QVariantList values = BoundValues(*m_dialect, prepared.Statement.Params, sql, params,
-                                            blobParams);
+    const QStringList &names = prepared.Statement.Params;
+    // Looking every name up among all the others cost a 32-column insert over a thousand
+    // comparisons per row, as much as the insert itself: a repeat of the last bind's names
+    // takes the places found then.
+    const QList<qsizetype> &last = prepared.LastSources;
+    if (blobParams.isEmpty() && last.size() == names.size()
+        && params.size() == prepared.LastNames.size()
+        && std::equal(params.cbegin(), params.cend(), prepared.LastNames.cbegin(),
+                      [](const TDBParameter &p, const QString &name) { return p.Name == name; })) {
+        for (int i = 0; i < names.size(); ++i)
+            prepared.Query.bindValue(i, m_dialect->BindValue(params[last[i]].Value));
+        return;
+    }
+    const QVariantList values = BoundValues(*m_dialect, names, sql, params, blobParams);
     for (qsizetype i = 0; i < values.size(); ++i)
         prepared.Query.bindValue(int(i), values[i]);
+    if (!blobParams.isEmpty())
+        return;
+    // Every name was found (BoundValues raises otherwise); the last parameter of a name wins.
+    QList<qsizetype> sources(names.size(), -1);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        for (qsizetype j = 0; j < params.size(); ++j)
+            if (params[j].Name.compare(names[i], Qt::CaseInsensitive) == 0)
+                sources[i] = j;
+    prepared.LastNames.clear();
+    for (const TDBParameter &p : params)
+        prepared.LastNames << p.Name;
+    prepared.LastSources = std::move(sources);
 }
 
 bool TDatabase::Run(TPrepared &prepared)

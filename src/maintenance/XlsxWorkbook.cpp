@@ -1,11 +1,11 @@
 #include "maintenance/Workbook.h"
+#include "maintenance/XmlScan.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QXmlStreamReader>
 
 #include <unzip.h>
 
@@ -14,18 +14,13 @@ namespace {
 // thousand rows stays well below it).
 constexpr quint64 MaxPartSize = 1024ull * 1024 * 1024;
 
-QStringView Attr(const QXmlStreamAttributes &attributes, const char *name)
-{
-    return attributes.value(QLatin1StringView(name));
-}
-
-int ColumnOf(QStringView reference)
+int ColumnOf(QByteArrayView reference)
 {
     int column = 0;
-    for (const QChar c : reference) {
-        if (c < u'A' || c > u'Z')
+    for (const char c : reference) {
+        if (c < 'A' || c > 'Z' || column > 16384)
             break;
-        column = column * 26 + (c.unicode() - u'A' + 1);
+        column = column * 26 + (c - 'A' + 1);
     }
     return column - 1;
 }
@@ -81,26 +76,21 @@ public:
             return false;
         }
         QHash<QString, QString> targets;
-        for (QXmlStreamReader xml(rels); !xml.atEnd(); xml.readNext()) {
-            if (xml.isStartElement() && xml.name() == u"Relationship") {
-                QString target = Attr(xml.attributes(), "Target").toString();
+        for (TXmlScan xml(rels); xml.Next() != TXmlScan::EndDocument && !xml.HasError();) {
+            if (xml.IsStart("Relationship")) {
+                QString target = xml.Attribute("Target");
                 target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
-                targets.insert(Attr(xml.attributes(), "Id").toString(), target);
+                targets.insert(xml.Attribute("Id"), target);
             }
         }
-        for (QXmlStreamReader xml(workbook); !xml.atEnd(); xml.readNext()) {
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == u"workbookPr")
-                m_from1904 = Attr(xml.attributes(), "date1904") == u"1"
-                    || Attr(xml.attributes(), "date1904") == u"true";
-            if (xml.name() == u"sheet") {
-                QString id;
-                for (const QXmlStreamAttribute &a : xml.attributes())
-                    if (a.name() == u"id")
-                        id = a.value().toString();
-                m_names << Attr(xml.attributes(), "name").toString();
-                m_parts << targets.value(id);
+        for (TXmlScan xml(workbook); xml.Next() != TXmlScan::EndDocument && !xml.HasError();) {
+            if (xml.IsStart("workbookPr"))
+                m_from1904 = xml.Attribute("date1904") == u"1"
+                    || xml.Attribute("date1904") == u"true";
+            if (xml.IsStart("sheet")) {
+                // The relationship id is r:id; "id" without a prefix is not written.
+                m_names << xml.Attribute("name");
+                m_parts << targets.value(xml.Attribute("id"));
             }
         }
         return true;
@@ -119,34 +109,32 @@ public:
         }
         QList<QVariantList> rows;
         QList<int> numbers;
-        QXmlStreamReader xml(data);
+        TXmlScan xml(data);
         QVariantList *row = nullptr;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == u"row") {
-                const int number = Attr(xml.attributes(), "r").toInt();
+        qsizetype width = 0;
+        while (xml.Next() != TXmlScan::EndDocument && !xml.HasError()) {
+            if (xml.IsStart("row")) {
+                const int number = xml.IntAttribute("r");
                 rows.append(QVariantList());
                 row = &rows.last();
+                row->reserve(width);
                 numbers << (number > 0 ? number : (numbers.isEmpty() ? 1 : numbers.last() + 1));
-            } else if (xml.name() == u"c" && row) {
-                const QXmlStreamAttributes a = xml.attributes();
-                const QStringView ref = Attr(a, "r");
+            } else if (xml.IsStart("c") && row) {
+                const QByteArrayView ref = xml.RawAttribute("r");
                 const int column = ref.isEmpty() ? int(row->size()) : ColumnOf(ref);
-                const QVariant value =
-                    Cell(xml, Attr(a, "t").toString(), Attr(a, "s").toInt());
+                QVariant value = Cell(xml, xml.RawAttribute("t"), xml.IntAttribute("s"));
                 if (column >= 0 && column < 16384) {
                     if (row->size() <= column)
                         row->resize(column + 1);
-                    (*row)[column] = value;
+                    (*row)[column] = std::move(value);
+                    width = std::max(width, row->size());
                 }
             }
         }
-        if (xml.hasError()) {
+        if (xml.HasError()) {
             if (error)
                 *error = QStringLiteral("工作表 %1 已损坏: %2")
-                             .arg(m_names[index], xml.errorString());
+                             .arg(m_names[index], xml.ErrorString());
             return false;
         }
         // Rows are numbered as in the sheet: the first row read holds the titles.
@@ -156,36 +144,42 @@ public:
     }
 
 private:
-    // The value of one <c> element; the reader ends on its end element.
-    QVariant Cell(QXmlStreamReader &xml, const QString &type, int style)
+    // The value of one <c> element; the scan ends on its end element. Read from the bytes
+    // where it can be: a sheet has a value per cell, most of them numbers and string indexes.
+    QVariant Cell(TXmlScan &xml, QByteArrayView type, int style)
     {
+        QByteArrayView value;
         QString text;
         bool inlineText = false;
-        while (!(xml.isEndElement() && xml.name() == u"c") && !xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
+        while (!xml.IsEnd("c") && xml.Next() != TXmlScan::EndDocument && !xml.HasError()) {
+            if (xml.Token() != TXmlScan::StartElement)
                 continue;
-            if (xml.name() == u"v")
-                text = xml.readElementText();
-            else if (xml.name() == u"is")
+            if (xml.IsStart("v"))
+                value = xml.ReadText(m_buffer);
+            else if (xml.IsStart("is"))
                 inlineText = true;
-            else if (xml.name() == u"t" && inlineText)
-                text += xml.readElementText();
-            else if (xml.name() == u"rPh")
-                xml.skipCurrentElement();
+            else if (xml.IsStart("t") && inlineText)
+                text += xml.ReadText();
+            else if (!xml.IsStart("r"))
+                xml.Skip();         // formulas, phonetic runs, run properties
         }
-        if (type == u"s")
-            return m_shared.value(text.toInt());
-        if (type == u"inlineStr" || type == u"str" || type == u"e")
+        if (type == "s") {
+            bool ok = false;
+            const int index = value.trimmed().toInt(&ok);
+            return ok ? m_shared.value(index) : QVariant();
+        }
+        if (type == "inlineStr")
             return text;
-        if (type == u"b")
-            return text == u"1" ? QStringLiteral("是") : QStringLiteral("否");
-        if (text.isEmpty())
+        if (type == "str" || type == "e")
+            return QString::fromUtf8(value);
+        if (type == "b")
+            return value == "1" ? QStringLiteral("是") : QStringLiteral("否");
+        if (value.isEmpty())
             return QVariant();
         bool ok = false;
-        const double number = text.toDouble(&ok);
+        const double number = value.toDouble(&ok);
         if (!ok)
-            return text;
+            return QString::fromUtf8(value);
         if (m_dateStyles.contains(style))
             return ExcelDate(number, m_from1904);
         return number;
@@ -213,49 +207,46 @@ private:
         return unzCloseCurrentFile(m_zip) == UNZ_OK && done == data.size();
     }
 
-    // The shared strings and which cell styles show dates, read once.
+    // The shared strings and which cell styles show dates, read once; false when the
+    // strings are damaged (every sheet would show wrong texts).
     bool LoadShared()
     {
         if (m_loaded)
-            return true;
+            return m_sharedOk;
         m_loaded = true;
         QByteArray strings;
         if (Part("xl/sharedStrings.xml", strings)) {
-            QXmlStreamReader xml(strings);
+            TXmlScan xml(strings);
             QString current;
-            bool inItem = false;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement() && xml.name() == u"si") {
-                    inItem = true;
+            while (xml.Next() != TXmlScan::EndDocument && !xml.HasError()) {
+                if (xml.IsStart("si"))
                     current.clear();
-                } else if (xml.isStartElement() && xml.name() == u"rPh") {
-                    xml.skipCurrentElement();
-                } else if (xml.isStartElement() && xml.name() == u"t" && inItem) {
-                    current += xml.readElementText();
-                } else if (xml.isEndElement() && xml.name() == u"si") {
+                else if (xml.IsStart("rPh"))
+                    xml.Skip();
+                else if (xml.IsStart("t"))
+                    current += xml.ReadText();
+                else if (xml.IsEnd("si"))
                     m_shared << current;
-                    inItem = false;
-                }
             }
+            if (xml.HasError())
+                return false;
         }
+        m_sharedOk = true;
         QByteArray styles;
         if (Part("xl/styles.xml", styles)) {
             QHash<int, QString> codes;
-            QXmlStreamReader xml(styles);
+            TXmlScan xml(styles);
             bool cellXfs = false;
             int xf = 0;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement() && xml.name() == u"numFmt")
-                    codes.insert(Attr(xml.attributes(), "numFmtId").toInt(),
-                                 Attr(xml.attributes(), "formatCode").toString());
-                else if (xml.isStartElement() && xml.name() == u"cellXfs")
+            while (xml.Next() != TXmlScan::EndDocument && !xml.HasError()) {
+                if (xml.IsStart("numFmt")) {
+                    codes.insert(xml.IntAttribute("numFmtId"), xml.Attribute("formatCode"));
+                } else if (xml.IsStart("cellXfs")) {
                     cellXfs = true;
-                else if (xml.isEndElement() && xml.name() == u"cellXfs")
+                } else if (xml.IsEnd("cellXfs")) {
                     cellXfs = false;
-                else if (cellXfs && xml.isStartElement() && xml.name() == u"xf") {
-                    const int id = Attr(xml.attributes(), "numFmtId").toInt();
+                } else if (cellXfs && xml.IsStart("xf")) {
+                    const int id = xml.IntAttribute("numFmtId");
                     if (IsDateFormat(id, codes.value(id)))
                         m_dateStyles.insert(xf);
                     ++xf;
@@ -270,7 +261,9 @@ private:
     QStringList m_parts;
     bool m_from1904 = false;
     bool m_loaded = false;
+    bool m_sharedOk = false;
     QStringList m_shared;
+    QByteArray m_buffer;            // a cell value put together from pieces
     QSet<int> m_dateStyles;
 };
 } // namespace

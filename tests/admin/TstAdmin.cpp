@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
@@ -577,6 +578,18 @@ void TstAdmin::loginAndRights_data()
     QTest::newRow("password from standard input") << QStringList{"--user=clerk", "--password=-"}
         << exportSuppliers << 0 << "";
     QTest::newRow("check needs no login") << QStringList() << QStringList{"check"} << 0 << "";
+    // Backup and restore need 备份设置, the upgrade sa; the right is checked before the file.
+    const QStringList keeper = {"--user", "keeper", "--password", "Qi-7 密"};
+    const QStringList backup = {"backup", "--out", "x.bak"};
+    const QStringList restore = {"restore", "--from", "x.bak"};
+    const QStringList upgrade = {"upgrade", "--backup", "x.bak"};
+    QTest::newRow("no right to back up") << clerk << backup << 1
+        << "对不起,您没有该功能的操作权限,请与管理员联系(10005).";
+    QTest::newRow("no right to restore") << clerk << restore << 1
+        << "对不起,您没有该功能的操作权限,请与管理员联系(10005).";
+    QTest::newRow("backup right") << keeper << backup << 0 << "";
+    QTest::newRow("upgrade only for sa") << keeper << upgrade << 1
+        << "只有系统用户(sa)才能执行此操作.";
 }
 
 void TstAdmin::loginAndRights()
@@ -585,13 +598,18 @@ void TstAdmin::loginAndRights()
     QFETCH(QStringList, command);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    if (!OperatorExists(QStringLiteral("clerk"))) {
-        ROperator clerk;
-        clerk.LoginId = QStringLiteral("clerk");
-        clerk.NewPassword = QStringLiteral("Qi-7 密");
-        clerk.Rights = RightsText({Rights::DataExport, Rights::Suppliers});
+    const QList<std::pair<QString, QList<int>>> operators = {
+        {QStringLiteral("clerk"), {Rights::DataExport, Rights::Suppliers}},
+        {QStringLiteral("keeper"), {Rights::Backup}}};
+    for (const auto &[name, rights] : operators) {
+        if (OperatorExists(name))
+            continue;
+        ROperator op;
+        op.LoginId = name;
+        op.NewPassword = QStringLiteral("Qi-7 密");
+        op.Rights = RightsText(rights);
         QString error;
-        QVERIFY2(AddOperator(clerk, &error), qPrintable(error));
+        QVERIFY2(AddOperator(op, &error), qPrintable(error));
     }
     QTemporaryDir dir;
     for (QString &a : command)
@@ -603,6 +621,8 @@ void TstAdmin::loginAndRights()
     QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
     if (exitCode != 0)
         QVERIFY(QDir(dir.path()).isEmpty());        // refused before anything is written
+    else if (command.first() == u"backup")
+        QVERIFY(QFileInfo(command.last()).size() > 0);
 }
 
 void TstAdmin::helpNamesTheRights()

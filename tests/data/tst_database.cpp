@@ -9,6 +9,7 @@
 #include "data/Transaction.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -60,6 +61,33 @@ private slots:
         TRecordSet set;
         QCOMPARE(set.OpenSQL("select [Note] from buy where Id=1"), 1);
         QCOMPARE(set.DataSet()->Field(0)->AsString(), QStringLiteral("a"));
+    }
+
+    void parametersBindByNameInAnyOrder()
+    {
+        // One statement run with its parameters in changing orders and then again in an
+        // order already seen: each run binds its own values by name.
+        const QString sql = "update buy set [Note]=:Note where Id=:Id";
+        const QList<TDBParameters> runs = {
+            {DBParam("Note", "n1"), DBParam("Id", 1)},
+            {DBParam("id", 2), DBParam("Note", "n2")},
+            {DBParam("Note", "n3"), DBParam("Id", 3)},
+            {DBParam("Id", 4), DBParam("NOTE", "n4")},
+            {DBParam("Note", "n1b"), DBParam("Id", 1)}};
+        Db().BeginTrans();
+        const auto rollback = qScopeGuard([this] { Db().RollbackTrans(); });
+        for (const TDBParameters &params : runs)
+            QCOMPARE(Db().ExecSQL(sql, params), 1);
+        // After runs that bound well, a missing or unknown name still fails before running.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                 Db().ExecSQL(sql, {DBParam("Note", "x"), DBParam("Idx", 2)}));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, Db().ExecSQL(sql, {DBParam("Id", 2)}));
+        TRecordSet set;
+        set.OpenSQL("select [Note] from buy where Id<=4 order by Id");
+        QStringList notes;
+        for (TDataSet *d = set.DataSet(); !d->Eof(); d->Next())
+            notes << d->Field(0)->AsString();
+        QCOMPARE(notes, QStringList({"n1b", "n2", "n3", "n4"}));
     }
 
     void failedStatementCarriesProviderMessageAndSql()

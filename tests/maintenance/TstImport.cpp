@@ -7,6 +7,7 @@
 #include "maintenance/Importer.h"
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/Workbook.h"
+#include "maintenance/XmlScan.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -107,6 +108,81 @@ void TstImport::readsWorkbooks()
     QVERIFY(book->ReadSheet(1, sheet, &error));
     QCOMPARE(sheet.Titles, QStringList({"备注"}));
     QVERIFY(sheet.Rows.isEmpty());
+}
+
+void TstImport::readsEveryKindOfCell()
+{
+    // A workbook as other programs write it (see fixtures/make-cells-workbook.py).
+    const TSheet sheet = ReadFirstSheet(Fixture("cells.xlsx"));
+    QCOMPARE(sheet.Name, QStringLiteral("明细"));
+    QCOMPARE(sheet.Titles.mid(0, 4), QStringList({"货号", "说明", "合计", "是否"}));
+    QCOMPARE(sheet.Titles.size(), 28);
+    QCOMPARE(sheet.RowNumbers, QList<int>({2, 3, 6, 7}));
+    const QVariantList expected[] = {
+        {"A&B<1>中", "第一行\n第二行", 3.0, "是"},
+        {"XY", QVariant(), "#DIV/0!", "否"},
+        {" 钢丝钳 ", 2.5, QVariant(), QVariant()}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(sheet.Rows[r].value(c) == expected[r][c],
+                     qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c)
+                                    .arg(sheet.Rows[r].value(c).toString())));
+    QCOMPARE(sheet.Rows[3].value(27), QVariant(-1000.0));
+}
+
+void TstImport::scansXml_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("expected");
+    auto utf8 = [](const char *text) { return QByteArray(text); };
+    QTest::newRow("prefixes and quotes")
+        << utf8("<x:sst xmlns:x='urn:x'><x:si><x:t xml:space=\"preserve\"> a </x:t></x:si>"
+                "</x:sst>") << " a ";
+    QTest::newRow("cell attributes")
+        << utf8("<row xmlns:r=\"urn:r\"><c r=\"B2\" s='3' t=\"s\"><v>7</v></c>"
+                "<c r:id=\"x\"\n r = \"C2\"/></row>") << "c B2 s 3|7|c C2  -1";
+    QTest::newRow("entities and references")
+        << utf8("<t>&lt;&amp;&gt;&quot;&apos;&#20013;&#x6587;</t>") << "<&>\"'中文";
+    QTest::newRow("instructions, comments, CDATA")
+        << utf8("<?xml version=\"1.0\"?><!-- <t>no</t> --><t>a<![CDATA[<b>&amp;]]>c</t>")
+        << "a<b>&amp;c";
+    QTest::newRow("line ends") << utf8("<t>a\r\nb\rc</t>") << "a\nb\nc";
+    QTest::newRow("empty and nested") << utf8("<r><t/><t>x<i>y</i>z</t></r>") << "|xyz";
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16 with byte order mark") << QByteArray(utf16.encode(u"<t>中文</t>"))
+                                                 << "中文";
+    QStringEncoder gb("GB18030");
+    QTest::newRow("declared GB18030")
+        << QByteArray(gb.encode(u"<?xml version='1.0' encoding='GB18030'?><t>中文</t>"))
+        << "中文";
+    QTest::newRow("unknown entity") << utf8("<t>&nbsp;</t>") << "error 未知的实体 &nbsp;";
+    QTest::newRow("crossed tags") << utf8("<a><b></a></b>") << "error 结束标记 a 不配对";
+    QTest::newRow("cut short") << utf8("<a><t>x") << "error 内容不完整";
+    QTest::newRow("document type")
+        << utf8("<!DOCTYPE t [<!ENTITY e \"y\">]><t>&e;</t>") << "error 不接受文档类型声明";
+}
+
+void TstImport::scansXml()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, expected);
+    // What the workbook reader takes: texts and values, and a cell's reference, type, style.
+    QStringList got;
+    TXmlScan scan(xml);
+    while (scan.Next() != TXmlScan::EndDocument && !scan.HasError()) {
+        if (scan.IsStart("t") || scan.IsStart("v"))
+            got << scan.ReadText();
+        else if (scan.IsStart("c"))
+            got << QStringLiteral("c %1 %2 %3")
+                       .arg(scan.Attribute("r"), scan.Attribute("t"))
+                       .arg(scan.IntAttribute("s", -1));
+    }
+    const QString result = scan.HasError() ? QStringLiteral("error ") + scan.ErrorString()
+                                           : got.join(u'|');
+    if (expected.startsWith(u"error "))
+        QVERIFY2(result.startsWith(expected), qPrintable(result));      // and where it stopped
+    else
+        QCOMPARE(result, expected);
 }
 
 void TstImport::readsCsv_data()

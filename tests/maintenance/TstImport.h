@@ -13,6 +13,9 @@ private slots:
     void initTestCase();
     void readsWorkbooks_data();
     void readsWorkbooks();
+    void readsEveryKindOfCell();
+    void scansXml_data();
+    void scansXml();
     void readsCsv_data();
     void readsCsv();
     void unreadableFiles_data();
