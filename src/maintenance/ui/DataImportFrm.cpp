@@ -247,6 +247,8 @@ TDataImportFrm::TDataImportFrm(QWidget *parent, TImporter &importer)
         QProgressBar *bar = CurrentPage() == ConfirmPage ? pbSave : pbPrepare;
         bar->setMaximum(std::max(total, 1));
         bar->setValue(done);
+        // The import runs in this thread: paint the bar now, not when the loop ends.
+        bar->repaint();
     };
     ShowPage(FilePage);
 }
