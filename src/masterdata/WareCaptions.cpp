@@ -50,6 +50,16 @@ QString ColumnOf(const QString &name)
     return QString();
 }
 
+void ShowAttributes(TDataSet &data, const std::array<int, 12> &widths)
+{
+    const QStringList names = TextNames();
+    for (int i = 0; i < 12; ++i) {
+        TField *field = data.FieldByName(names.at(i));
+        field->DisplayWidth = widths[i];
+        field->Visible = widths[i] > 0;
+    }
+}
+
 void Apply(TDataSet &data)
 {
     const QStringList attributes = TextNames() + NumberNames();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class TDataSet;
 struct RWare;
 
@@ -25,4 +27,7 @@ QString AttributeOf(const RWare &ware, const QString &alias);
 // Captions every goods attribute of a data set (WareS01 … WareF05, WareColor, WareSize,
 // WareProp) with the label of its name.
 void Apply(TDataSet &data);
+// Shows WareS01 … WareS12 at the given widths (in characters); an attribute of width 0 is
+// hidden. The bill grids' layout until the operator saves one of his own.
+void ShowAttributes(TDataSet &data, const std::array<int, 12> &widths);
 } // namespace WareCaptions

@@ -22,13 +22,7 @@ TbuInvdlSet::TbuInvdlSet() : TDeclLineSet(TbuInvBill2::LineDecl())
     // What an invoice is checked by, on screen and on paper, until the operator saves a
     // layout of his own: code, name, part number, unit; the attributes and the plan and
     // application codes are hidden.
-    static const int attributeWidths[12] = {9, 18, 0, 10, 0, 0, 0, 0, 0, 0, 0, 4};
-    for (int i = 0; i < 12; ++i) {
-        TField *f = m_data->FieldByName(QStringLiteral("WareS%1").arg(i + 1, 2, 10,
-                                                                        QLatin1Char('0')));
-        f->DisplayWidth = attributeWidths[i];
-        f->Visible = attributeWidths[i] > 0;
-    }
+    WareCaptions::ShowAttributes(*m_data, {9, 18, 0, 10, 0, 0, 0, 0, 0, 0, 0, 4});
     for (const char *hidden : {"WareColor", "WareSize", "WareProp", "PlanCode", "AppCode"})
         Field(hidden)->Visible = false;
     const std::pair<const char *, int> widths[] = {

@@ -115,11 +115,7 @@ void TbuOrderBillFrm::SetupGrid()
 {
     ApplyOrderLineDisplay(*m_lines);
     // Until the operator saves a layout of his own.
-    static const int attributeWidths[12] = {9, 22, 7, 11, 0, 0, 0, 0, 0, 0, 0, 5};
-    for (int i = 0; i < 12; ++i) {
-        m_lines->WareSFld[i]->DisplayWidth = attributeWidths[i];
-        m_lines->WareSFld[i]->Visible = attributeWidths[i] > 0;
-    }
+    WareCaptions::ShowAttributes(*m_lines->DataSet(), {9, 22, 7, 11, 0, 0, 0, 0, 0, 0, 0, 5});
     for (TField *field : {m_lines->WareColorFld, m_lines->WareSizeFld, m_lines->WarePropFld})
         field->DisplayWidth = 5;
     for (TField *field : {m_lines->QtyFld, m_lines->PriceFld, m_lines->FundFld})
