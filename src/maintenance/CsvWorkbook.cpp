@@ -21,7 +21,10 @@ QString DecodeText(const QByteArray &bytes)
 }
 
 // RFC 4180 fields: a quoted field may hold the separator, quotes (doubled) and line breaks.
-QList<QVariantList> ParseDelimited(const QString &text, QChar separator, QList<int> *lineNumbers)
+// goOn is asked every few rows with the characters read; false stops (*stopped is set).
+template<class GoOn>
+QList<QVariantList> ParseDelimited(const QString &text, QChar separator, QList<int> *lineNumbers,
+                                   int rowsPerReport, GoOn goOn, bool *stopped)
 {
     QList<QVariantList> rows;
     QVariantList row;
@@ -67,6 +70,10 @@ QList<QVariantList> ParseDelimited(const QString &text, QChar separator, QList<i
                 ++i;
             endRow();
             rowLine = ++line;
+            if (rows.size() % rowsPerReport == 0 && !goOn(i, n)) {
+                *stopped = true;
+                return {};
+            }
         } else {
             field += c;
         }
@@ -109,7 +116,15 @@ public:
             return false;
         }
         QList<int> lines;
-        QList<QVariantList> rows = ParseDelimited(m_text, m_separator, &lines);
+        bool stopped = false;
+        QList<QVariantList> rows = ParseDelimited(
+            m_text, m_separator, &lines, RowsPerReport,
+            [this](qint64 done, qint64 total) { return GoOn(done, total); }, &stopped);
+        if (stopped) {
+            if (error)
+                *error = CancelledText();
+            return false;
+        }
         sheet.Name = m_name;
         SetSheetRows(sheet, std::move(rows), lines);
         return true;

@@ -107,6 +107,18 @@ QStringList TImporter::DefaultMapping(const QList<TField *> &targets, const QStr
     return mapping;
 }
 
+QString TImporter::CancelledText()
+{
+    return QStringLiteral("导入已取消, 没有导入任何数据.");
+}
+
+bool TImporter::GoOn(int done, int total)
+{
+    if (OnProgress && !OnProgress(done, total))
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
 bool TImporter::Prepare(const TSheet &sheet, const QStringList &mapping, QString *error)
 {
     QList<TField *> targets;
@@ -118,10 +130,15 @@ bool TImporter::Prepare(const TSheet &sheet, const QStringList &mapping, QString
     rows->DisableControls();
     rows->EmptyDataSet();
     m_sheetRows.clear();
+    m_cancelled = false;
     bool ok = true;
     for (int r = 0; r < sheet.Rows.size() && ok; ++r) {
-        if (OnProgress && r % 200 == 0)
-            OnProgress(r, int(sheet.Rows.size()));
+        if (r % 200 == 0 && !GoOn(r, int(sheet.Rows.size()))) {
+            if (error)
+                *error = CancelledText();
+            ok = false;
+            break;
+        }
         const QVariantList &row = sheet.Rows[r];
         rows->Append();
         for (int t = 0; t < targets.size(); ++t) {
@@ -162,14 +179,15 @@ bool TImporter::SaveRows(QString *error)
     const int total = rows->RecordCount();
     int done = 0;
     QString reason;
+    m_cancelled = false;
     rows->DisableControls();
     const TBookmark current = rows->GetBookmark();
     try {
         TTransaction transaction;
         BeforeSave();
         for (rows->First(); !rows->Eof(); rows->Next()) {
-            if (OnProgress && done % 200 == 0)
-                OnProgress(done, total);
+            if (done % 200 == 0 && !GoOn(done, total))
+                break;
             ++done;
             try {
                 if (!SaveCurrent(&reason))
@@ -179,7 +197,8 @@ bool TImporter::SaveRows(QString *error)
                 break;
             }
         }
-        if (reason.isEmpty()) {
+        // A stop asked for while the last rows were saved still keeps them all out.
+        if (reason.isEmpty() && !m_cancelled && GoOn(total, total)) {
             transaction.Commit();
             // Many rows at once: the planner learns the table's new size.
             RefreshStatistics(TheDatabase());
@@ -187,16 +206,16 @@ bool TImporter::SaveRows(QString *error)
     } catch (const EOpenBuyError &e) {
         reason = e.Message();
     }
-    if (!reason.isEmpty() && !rows->Eof() && error)
-        *error = QStringLiteral("第 %1 行: %2").arg(SheetRowOf(rows->CurrentRowId())).arg(reason);
-    else if (!reason.isEmpty() && error)
+    if (m_cancelled && reason.isEmpty())
+        reason = CancelledText();
+    else if (!reason.isEmpty() && !rows->Eof())
+        reason = QStringLiteral("第 %1 行: %2").arg(SheetRowOf(rows->CurrentRowId())).arg(reason);
+    if (error)
         *error = reason;
     // A refused row stays the current one, for the operator to correct.
-    if (reason.isEmpty() && rows->BookmarkValid(current))
+    if ((reason.isEmpty() || m_cancelled) && rows->BookmarkValid(current))
         rows->GotoBookmark(current);
     rows->EnableControls();
-    if (OnProgress)
-        OnProgress(total, total);
     return reason.isEmpty();
 }
 

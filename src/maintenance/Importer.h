@@ -55,8 +55,13 @@ public:
     bool SaveRows(QString *error);
     // The sheet row a prepared row came from (its bookmark in Rows()).
     int SheetRowOf(int rowId) const { return m_sheetRows.value(rowId); }
-    // Called with (done, total) while preparing and saving.
-    std::function<void(int done, int total)> OnProgress;
+    // Called with (done, total) while preparing and saving, the last time before the save
+    // commits; false stops: nothing is prepared or saved, and the call fails with
+    // CancelledText().
+    std::function<bool(int done, int total)> OnProgress;
+    // Whether the last Prepare or SaveRows was stopped through OnProgress.
+    bool WasCancelled() const { return m_cancelled; }
+    static QString CancelledText();
 
     // Writes the template workbook: the targets' captions in its first row.
     bool WriteTemplate(const QString &path, QString *error) const;
@@ -72,5 +77,9 @@ protected:
 
 private:
     std::unique_ptr<TMasterSet> m_set;
+    // Asks OnProgress; false (and WasCancelled) when it says stop.
+    bool GoOn(int done, int total);
+
     QHash<int, int> m_sheetRows;
+    bool m_cancelled = false;
 };

@@ -25,6 +25,11 @@ std::unique_ptr<TWorkbook> TWorkbook::Open(const QString &path, QString *error)
     return nullptr;
 }
 
+QString TWorkbook::CancelledText()
+{
+    return QStringLiteral("读取已取消.");
+}
+
 QString TWorkbook::FileFilter()
 {
     return QStringLiteral("Excel文件(*.xls *.xlsx);;逗号分隔文本(*.csv *.txt);;所有文件(*)");

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // One sheet as the import reads it: the titles of its first row and the rows below, each with
@@ -32,6 +33,17 @@ public:
     virtual QStringList SheetNames() const = 0;
     // The whole sheet; false with the reason.
     virtual bool ReadSheet(int index, TSheet &sheet, QString *error) = 0;
+
+    // Called now and then while a sheet is read, with how much of how much is read (rows or
+    // bytes); false stops the reading: ReadSheet then fails with CancelledText().
+    std::function<bool(qint64 done, qint64 total)> OnProgress;
+    static QString CancelledText();
+
+protected:
+    // Reports progress; false when the reading is to stop.
+    bool GoOn(qint64 done, qint64 total) const { return !OnProgress || OnProgress(done, total); }
+    // How many rows are read between two reports.
+    static constexpr int RowsPerReport = 256;
 };
 
 // The readers behind Open.

@@ -68,6 +68,11 @@ public:
         QList<int> numbers;
         values.reserve(rows);
         for (unsigned int r = 0; r < rows; ++r) {
+            if (r % RowsPerReport == 0 && !GoOn(r, rows)) {
+                if (error)
+                    *error = CancelledText();
+                return false;
+            }
             QVariantList row;
             row.reserve(columns);
             for (unsigned short c = 0; c < columns; ++c) {

@@ -101,10 +101,12 @@ public:
     bool ReadSheet(int index, TSheet &sheet, QString *error) override
     {
         QByteArray data;
-        if (index < 0 || index >= m_names.size() || !LoadShared()
+        bool stopped = false;
+        if (index < 0 || index >= m_names.size() || !LoadShared(&stopped)
             || !Part(m_parts[index].toUtf8().constData(), data)) {
             if (error)
-                *error = QStringLiteral("无法读取工作表 %1").arg(m_names.value(index));
+                *error = stopped ? CancelledText()
+                                 : QStringLiteral("无法读取工作表 %1").arg(m_names.value(index));
             return false;
         }
         QList<QVariantList> rows;
@@ -114,6 +116,11 @@ public:
         qsizetype width = 0;
         while (xml.Next() != TXmlScan::EndDocument && !xml.HasError()) {
             if (xml.IsStart("row")) {
+                if (rows.size() % RowsPerReport == 0 && !GoOn(xml.Position(), xml.Size())) {
+                    if (error)
+                        *error = CancelledText();
+                    return false;
+                }
                 const int number = xml.IntAttribute("r");
                 rows.append(QVariantList());
                 row = &rows.last();
@@ -208,17 +215,24 @@ private:
     }
 
     // The shared strings and which cell styles show dates, read once; false when the
-    // strings are damaged (every sheet would show wrong texts).
-    bool LoadShared()
+    // strings are damaged (every sheet would show wrong texts) or the reading was stopped
+    // (read again next time).
+    bool LoadShared(bool *stopped)
     {
         if (m_loaded)
             return m_sharedOk;
-        m_loaded = true;
         QByteArray strings;
         if (Part("xl/sharedStrings.xml", strings)) {
             TXmlScan xml(strings);
             QString current;
+            m_shared.clear();
             while (xml.Next() != TXmlScan::EndDocument && !xml.HasError()) {
+                if (xml.IsStart("si") && m_shared.size() % RowsPerReport == 0
+                    && !GoOn(xml.Position(), xml.Size())) {
+                    m_shared.clear();
+                    *stopped = true;
+                    return false;
+                }
                 if (xml.IsStart("si"))
                     current.clear();
                 else if (xml.IsStart("rPh"))
@@ -228,9 +242,12 @@ private:
                 else if (xml.IsEnd("si"))
                     m_shared << current;
             }
-            if (xml.HasError())
+            if (xml.HasError()) {
+                m_loaded = true;
                 return false;
+            }
         }
+        m_loaded = true;
         m_sharedOk = true;
         QByteArray styles;
         if (Part("xl/styles.xml", styles)) {

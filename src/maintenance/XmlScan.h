@@ -41,6 +41,10 @@ public:
     // At a start element: passes over it and everything in it, to its end element.
     void Skip();
 
+    // How far the scan is, of how many bytes.
+    qsizetype Position() const { return m_pos; }
+    qsizetype Size() const { return m_data.size(); }
+
     bool HasError() const { return m_token == Invalid; }
     QString ErrorString() const { return m_error; }
 

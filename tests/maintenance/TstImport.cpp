@@ -4,6 +4,7 @@
 #include "data/DataSet.h"
 #include "data/Database.h"
 #include "data/RecordSet.h"
+#include "grids/DataExport.h"
 #include "maintenance/Importer.h"
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/Workbook.h"
@@ -335,6 +336,96 @@ void TstImport::importsSuppliersAndEmployees()
                                                          "姓名,性别,联系电话\n李四,男,13800\n")));
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(Count(Db(), "select count(*) from employee where Name='李四' and Tel='13800'"), 1);
+}
+
+void TstImport::cancelLeavesNothing_data()
+{
+    // Where the stop is asked for: reading the file (stopAt: the report that says stop),
+    // preparing the rows, saving them (the last report comes before the commit).
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<int>("stopAt");
+    QTest::newRow("csv read") << "many.csv" << "read" << 2;
+    QTest::newRow("xlsx shared strings") << "many.xlsx" << "read" << 1;
+    QTest::newRow("xlsx rows") << "many.xlsx" << "read" << 12;
+    QTest::newRow("prepare") << "many.csv" << "prepare" << 3;
+    QTest::newRow("save midway") << "many.csv" << "save" << 3;
+    QTest::newRow("save before commit") << "many.csv" << "save" << 6;
+}
+
+void TstImport::cancelLeavesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, stage);
+    QFETCH(int, stopAt);
+    constexpr int Rows = 1000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    TDataSet data;
+    data.AddField<TWideStringField>(QStringLiteral("货号"));
+    data.AddField<TWideStringField>(QStringLiteral("品名"));
+    data.Open();
+    for (int i = 0; i < Rows; ++i) {
+        data.Append();
+        data.Field(0)->SetValue(QStringLiteral("CX-%1").arg(i));
+        data.Field(1)->SetValue(QStringLiteral("取消%1").arg(i));
+        data.Post();
+    }
+    const RExportColumns columns = {{0, QStringLiteral("货号")}, {1, QStringLiteral("品名")}};
+    if (file.endsWith(".csv"))
+        WriteDelimitedFile(data, columns, path, u',', TExportEncoding::Utf8);
+    else
+        WriteXlsxFile(data, columns, path);
+    const int before = Count(Db(), "select count(*) from ware");
+
+    int reports = 0;
+    auto stopper = [&](qint64, qint64) { return ++reports < stopAt; };
+    QString error;
+    std::unique_ptr<TWorkbook> book = TWorkbook::Open(path, &error);
+    QVERIFY2(book, qPrintable(error));
+    TSheet sheet;
+    if (stage == "read") {
+        book->OnProgress = stopper;
+        QVERIFY(!book->ReadSheet(0, sheet, &error));
+        QCOMPARE(error, TWorkbook::CancelledText());
+        QCOMPARE(reports, stopAt);
+        book->OnProgress = nullptr;
+    }
+    // Read again after a stop: every row, every text (shared strings included).
+    QVERIFY2(book->ReadSheet(0, sheet, &error), qPrintable(error));
+    QCOMPARE(sheet.Rows.size(), Rows);
+    QCOMPARE(sheet.Rows.last().value(1).toString(), QStringLiteral("取消%1").arg(Rows - 1));
+
+    std::unique_ptr<TImporter> importer = TImporter::Create("goods");
+    QList<TField *> targets;
+    importer->ListTargets(targets);
+    const QStringList mapping = TImporter::DefaultMapping(targets, sheet.Titles);
+    if (stage == "prepare") {
+        importer->OnProgress = stopper;
+        QVERIFY(!importer->Prepare(sheet, mapping, &error));
+        QCOMPARE(error, TImporter::CancelledText());
+        QVERIFY(importer->WasCancelled());
+        QVERIFY(importer->Rows()->IsEmpty());
+        importer->OnProgress = nullptr;
+    }
+    QVERIFY2(importer->Prepare(sheet, mapping, &error), qPrintable(error));
+    QVERIFY(!importer->WasCancelled());
+    if (stage == "save") {
+        importer->OnProgress = stopper;
+        QVERIFY(!importer->SaveRows(&error));
+        QCOMPARE(error, TImporter::CancelledText());
+        QVERIFY(importer->WasCancelled());
+        QCOMPARE(reports, stopAt);
+        // Rolled back: not one row of those saved before the stop is left.
+        QCOMPARE(Count(Db(), "select count(*) from ware"), before);
+        QVERIFY(!Db().InTransaction());
+        QCOMPARE(importer->Rows()->RecordCount(), Rows);
+        importer->OnProgress = nullptr;
+    }
+    // The same rows go in whole afterwards.
+    QVERIFY2(importer->SaveRows(&error), qPrintable(error));
+    QCOMPARE(Count(Db(), "select count(*) from ware"), before + Rows);
+    Db().ExecCommand("delete from ware where Code like 'CX-%'");
 }
 
 void TstImport::templateMapsItself_data()

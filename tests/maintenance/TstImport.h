@@ -25,6 +25,8 @@ private slots:
     void badRowImportsNothing_data();
     void badRowImportsNothing();
     void importsSuppliersAndEmployees();
+    void cancelLeavesNothing_data();
+    void cancelLeavesNothing();
     void templateMapsItself_data();
     void templateMapsItself();
 

@@ -74,12 +74,22 @@ private:
     const TSheet *m_sheet = nullptr;
 };
 
-namespace {
-struct TBusyCursor
+// Reading, preparing or saving in the window's thread, for as long as the scope lasts.
+class TDataImportFrm::TWork
 {
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+public:
+    TWork(TDataImportFrm &frm, const QString &what) : m_frm(frm) { frm.SetWorking(true, what); }
+    ~TWork() { m_frm.SetWorking(false, QString()); }
+    TWork(const TWork &) = delete;
+    TWork &operator=(const TWork &) = delete;
+
+private:
+    TDataImportFrm &m_frm;
 };
+
+namespace {
+// Pending events (a click on 取消, a repaint) run this often while work runs.
+constexpr qint64 EventsEveryMs = 50;
 
 QWidget *Page(QStackedWidget *pages)
 {
@@ -171,8 +181,6 @@ TDataImportFrm::TDataImportFrm(QWidget *parent, TImporter &importer)
     lstMapping->setColumnWidth(1, 165);
     lstMapping->verticalHeader()->hide();
     lstMapping->setMinimumWidth(340);
-    pbPrepare = new QProgressBar(mapping);
-    pbPrepare->setObjectName(QStringLiteral("pbPrepare"));
     auto *notes = new QLabel(QStringLiteral("<b>目标字段</b><br>是指本系统中该资料的项目名称(中文)"
                                             "<br><br><b>源字段</b><br>是指源文件中各列的标题名称"
                                             "<br><br>请从源字段列表中选择相应的项目来匹配目标字段"
@@ -187,7 +195,6 @@ TDataImportFrm::TDataImportFrm(QWidget *parent, TImporter &importer)
     auto *mappingLayout = new QVBoxLayout(mapping);
     mappingLayout->addWidget(new QLabel(QStringLiteral("指定对应关系"), mapping));
     mappingLayout->addLayout(mappingRow, 1);
-    mappingLayout->addWidget(pbPrepare);
 
     // Confirmation page.
     QWidget *confirm = Page(m_pages);
@@ -208,18 +215,26 @@ TDataImportFrm::TDataImportFrm(QWidget *parent, TImporter &importer)
             [this, rowMenu](const QPoint &at) { rowMenu->popup(grdRows->mapToGlobal(at)); });
     connect(batch, &QAction::triggered, this, Guarded([this] { grdRows->BatchUpdateClick(); }));
     connect(remove, &QAction::triggered, this, Guarded([this] { DeleteRowsClick(); }));
-    pbSave = new QProgressBar(confirm);
-    pbSave->setObjectName(QStringLiteral("pbSave"));
-    pbSave->hide();
     auto *confirmLayout = new QVBoxLayout(confirm);
     confirmLayout->addWidget(new QLabel(QStringLiteral("确认导入以下数据:"), confirm));
     confirmLayout->addWidget(grdRows, 1);
-    confirmLayout->addWidget(pbSave);
 
     btnBack = Button(QStringLiteral("上一步(&P)"), QStringLiteral("btnBack"), this);
     btnNext = Button(QStringLiteral("下一步(&N)"), QStringLiteral("btnNext"), this);
     btnCancel = Button(QStringLiteral("取消"), QStringLiteral("btnCancel"), this);
+    // The window shows it is busy; 取消 stays a plain button to press.
+    btnCancel->setCursor(Qt::ArrowCursor);
+    lblWork = new QLabel(this);
+    lblWork->setObjectName(QStringLiteral("lblWork"));
+    pbWork = new QProgressBar(this);
+    pbWork->setObjectName(QStringLiteral("pbWork"));
+    pbWork->setRange(0, 1000);
+    pbWork->setMaximumWidth(220);
+    lblWork->hide();
+    pbWork->hide();
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lblWork);
+    buttons->addWidget(pbWork);
     buttons->addStretch();
     buttons->addWidget(btnBack);
     buttons->addWidget(btnNext);
@@ -243,14 +258,54 @@ TDataImportFrm::TDataImportFrm(QWidget *parent, TImporter &importer)
     connect(btnNext, &QPushButton::clicked, this, Guarded([this] { NextClick(); }));
     connect(btnBack, &QPushButton::clicked, this, Guarded([this] { BackClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_importer.OnProgress = [this](int done, int total) {
-        QProgressBar *bar = CurrentPage() == ConfirmPage ? pbSave : pbPrepare;
-        bar->setMaximum(std::max(total, 1));
-        bar->setValue(done);
-        // The import runs in this thread: paint the bar now, not when the loop ends.
-        bar->repaint();
-    };
+    m_importer.OnProgress = [this](int done, int total) { return Progress(done, total); };
     ShowPage(FilePage);
+}
+
+void TDataImportFrm::SetWorking(bool on, const QString &what)
+{
+    m_working = on;
+    m_stopRequested = false;
+    m_lastEvents = 0;
+    // While pending events run, the window takes nothing but 取消.
+    m_pages->setEnabled(!on);
+    btnBack->setEnabled(!on);
+    btnNext->setEnabled(!on);
+    lblWork->setText(what);
+    lblWork->setVisible(on);
+    pbWork->setValue(0);
+    pbWork->setVisible(on);
+    if (on)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    if (on)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TDataImportFrm::Progress(qint64 done, qint64 total)
+{
+    if (!m_working)
+        return true;
+    pbWork->setValue(total > 0 ? int(std::min<qint64>(done, total) * 1000 / total) : 0);
+    // The work runs in this thread: paint the bar now, and let a click on 取消 in.
+    pbWork->repaint();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastEvents >= EventsEveryMs) {
+        m_lastEvents = now;
+        QCoreApplication::processEvents();
+    }
+    return !m_stopRequested;
+}
+
+void TDataImportFrm::reject()
+{
+    if (m_working) {
+        m_stopRequested = true;
+        lblWork->setText(QStringLiteral("正在停止..."));
+        return;
+    }
+    TaFrm::reject();
 }
 
 TDataImportFrm::~TDataImportFrm()
@@ -294,6 +349,11 @@ void TDataImportFrm::NextClick()
             ShowPage(SheetPage);
         break;
     case SheetPage:
+        if (m_sheet.Rows.isEmpty()) {
+            ShowInfo(QStringLiteral("工作表 %1 中没有要导入的数据, 请选择别的表.")
+                         .arg(cbSheet->currentText()));
+            break;
+        }
         BuildMapping();
         ShowPage(MappingPage);
         break;
@@ -320,7 +380,6 @@ void TDataImportFrm::BackClick()
     case ConfirmPage:
         // The prepared rows are dropped: "下一步" prepares them again, once.
         m_importer.Rows()->EmptyDataSet();
-        pbPrepare->setValue(0);
         ShowPage(MappingPage);
         break;
     default:
@@ -339,34 +398,40 @@ bool TDataImportFrm::OpenSource()
     QString error;
     std::unique_ptr<TWorkbook> book;
     {
-        TBusyCursor busy;
+        TWork work(*this, QStringLiteral("正在打开源文件..."));
         book = TWorkbook::Open(path, &error);
     }
     if (!book) {
         ShowInfo(error);
         return false;
     }
+    book->OnProgress = [this](qint64 done, qint64 total) { return Progress(done, total); };
     m_book = std::move(book);
     cbSheet->clear();
     cbSheet->addItems(m_book->SheetNames());
-    LoadSheet(0);
-    return true;
+    return LoadSheet(0);
 }
 
-void TDataImportFrm::LoadSheet(int index)
+bool TDataImportFrm::LoadSheet(int index)
 {
     m_sheetModel->SetSheet(nullptr);
     m_sheet = TSheet();
     QString error;
     bool ok = false;
+    bool stopped = false;
     {
-        TBusyCursor busy;
+        TWork work(*this, QStringLiteral("正在读取%1...").arg(cbSheet->itemText(index)));
         ok = m_book && m_book->ReadSheet(index, m_sheet, &error);
+        stopped = !ok && m_stopRequested;
     }
-    if (!ok && !error.isEmpty())
+    // A reading stopped by the operator needs no box; what was read is dropped.
+    if (stopped)
+        m_sheet = TSheet();
+    else if (!ok && !error.isEmpty())
         ShowInfo(error);
     cbSheet->setCurrentIndex(index);
     m_sheetModel->SetSheet(&m_sheet);
+    return ok;
 }
 
 void TDataImportFrm::BuildMapping()
@@ -407,10 +472,10 @@ bool TDataImportFrm::PrepareRows()
     QString error;
     bool ok = false;
     {
-        TBusyCursor busy;
+        TWork work(*this, QStringLiteral("正在准备数据..."));
         ok = m_importer.Prepare(m_sheet, mapping, &error);
     }
-    if (!ok)
+    if (!ok && !m_importer.WasCancelled())
         ShowInfo(error);
     return ok;
 }
@@ -421,12 +486,16 @@ bool TDataImportFrm::SaveRows()
         ShowInfo(QStringLiteral("没有要导入的数据."));
         return false;
     }
-    pbSave->show();
     QString error;
     bool ok = false;
     {
-        TBusyCursor busy;
+        TWork work(*this, QStringLiteral("正在保存, 按取消可撤销全部..."));
         ok = m_importer.SaveRows(&error);
+    }
+    if (!ok && m_importer.WasCancelled()) {
+        // Nothing was written: the rows stay here to be imported later or left.
+        ShowInfo(error);
+        return false;
     }
     if (!ok) {
         // The row at fault is the current one: the operator corrects it in place.

@@ -40,15 +40,21 @@ public:
     QTableView *grdSheet;
     // Mapping page: one row per target, the source column chosen in column 1.
     QTableWidget *lstMapping;
-    QProgressBar *pbPrepare;
     // Confirmation page.
     TksDBGrid *grdRows;
-    QProgressBar *pbSave;
 
     // The buttons of the page shown: "上一步", "下一步" / "确定", "取消".
     QPushButton *btnBack;
     QPushButton *btnNext;
     QPushButton *btnCancel;
+    // What runs (reading, preparing, saving) and how far it is; shown while it runs.
+    QLabel *lblWork;
+    QProgressBar *pbWork;
+    // Whether a sheet is being read or rows prepared or saved.
+    bool Working() const { return m_working; }
+
+    // While work runs, 取消 (or closing the window) asks it to stop instead.
+    void reject() override;
 
     void NextClick();
     void BackClick();
@@ -59,9 +65,13 @@ public:
     QString Mapping(int target) const;
 
 private:
+    class TWork;
+    void SetWorking(bool on, const QString &what);
+    // Shows how far the work is; false when 取消 asked it to stop.
+    bool Progress(qint64 done, qint64 total);
     void ShowPage(TPage page);
     bool OpenSource();
-    void LoadSheet(int index);
+    bool LoadSheet(int index);
     void BuildMapping();
     bool PrepareRows();
     bool SaveRows();
@@ -71,6 +81,9 @@ private:
     std::unique_ptr<TWorkbook> m_book;
     TSheet m_sheet;
     class TSheetModel *m_sheetModel;
+    bool m_working = false;
+    bool m_stopRequested = false;
+    qint64 m_lastEvents = 0;
 };
 
 // Runs the wizard for a list's import kind; true when rows were imported.

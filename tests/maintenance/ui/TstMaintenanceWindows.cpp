@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -285,6 +286,16 @@ void TstMaintenanceWindows::importWizardStopsAtBadInput()
     QTest::mouseClick(frm.btnNext, Qt::LeftButton);
     QCOMPARE(frm.CurrentPage(), int(TDataImportFrm::FilePage));
     QVERIFY(Last(**m_messages).contains(QStringLiteral("源文件/nowhere/goods.xls不存在,请检查.")));
+    // A sheet with titles only: said on the sheet page, not after the mapping.
+    frm.edtSource->setText(Fixture("goods.xlsx"));
+    QTest::mouseClick(frm.btnNext, Qt::LeftButton);
+    frm.cbSheet->setCurrentIndex(1);
+    emit frm.cbSheet->activated(1);
+    QCOMPARE(frm.grdSheet->model()->columnCount(), 1);
+    QTest::mouseClick(frm.btnNext, Qt::LeftButton);
+    QCOMPARE(frm.CurrentPage(), int(TDataImportFrm::SheetPage));
+    QCOMPARE(Last(**m_messages), QStringLiteral("工作表 Sheet2 中没有要导入的数据, 请选择别的表."));
+    QTest::mouseClick(frm.btnBack, Qt::LeftButton);
     // A value the field cannot take: the mapping page stays, nothing is prepared.
     QTemporaryDir dir;
     const QString csv = dir.filePath("bad.csv");
@@ -301,6 +312,66 @@ void TstMaintenanceWindows::importWizardStopsAtBadInput()
     QCOMPARE(importer->Rows()->RecordCount(), 0);
     QTest::mouseClick(frm.btnCancel, Qt::LeftButton);
     QCOMPARE(Count(Db(), "select count(*) from ware"), 0);
+}
+
+void TstMaintenanceWindows::importCancelledWhileSaving_data()
+{
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("取消") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void TstMaintenanceWindows::importCancelledWhileSaving()
+{
+    QFETCH(bool, byClosing);
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("many.csv");
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("货号,品名\n");
+    for (int i = 0; i < 1000; ++i)
+        f.write(QStringLiteral("M-%1,货品%1\n").arg(i).toUtf8());
+    f.close();
+    std::unique_ptr<TImporter> importer = TImporter::Create("goods");
+    TDataImportFrm frm(nullptr, *importer);
+    frm.show();
+    frm.edtSource->setText(csv);
+    for (int page = 0; page < 3; ++page)
+        QTest::mouseClick(frm.btnNext, Qt::LeftButton);
+    QCOMPARE(frm.CurrentPage(), int(TDataImportFrm::ConfirmPage));
+    QCOMPARE(importer->Rows()->RecordCount(), 1000);
+
+    // The operator stops the save when 400 rows are in: the click arrives while the
+    // wizard lets events through, as a real one would.
+    const auto pump = importer->OnProgress;
+    bool stopped = false;
+    bool busyShown = false;
+    importer->OnProgress = [&](int done, int total) {
+        if (done >= 400 && !stopped) {
+            stopped = true;
+            busyShown = frm.Working() && !frm.btnNext->isEnabled() && frm.pbWork->isVisible()
+                && frm.btnCancel->isEnabled();
+            if (byClosing)
+                frm.close();
+            else
+                QTest::mouseClick(frm.btnCancel, Qt::LeftButton);
+        }
+        return pump(done, total);
+    };
+    QTest::mouseClick(frm.btnNext, Qt::LeftButton);
+    QVERIFY(stopped && busyShown);
+    QCOMPARE(Last(**m_messages), TImporter::CancelledText());
+    QCOMPARE(Count(Db(), "select count(*) from ware"), 0);
+    QVERIFY(!Db().InTransaction());
+    // The wizard stays with its rows, ready for another try.
+    QVERIFY(frm.isVisible());
+    QCOMPARE(frm.CurrentPage(), int(TDataImportFrm::ConfirmPage));
+    QVERIFY(!frm.Working() && frm.btnNext->isEnabled() && !frm.pbWork->isVisible());
+    QCOMPARE(importer->Rows()->RecordCount(), 1000);
+    importer->OnProgress = pump;
+    QTest::mouseClick(frm.btnNext, Qt::LeftButton);
+    QCOMPARE(Last(**m_messages), QStringLiteral("恭喜,数据导入成功."));
+    QCOMPARE(Count(Db(), "select count(*) from ware"), 1000);
 }
 
 void TstMaintenanceWindows::upgradeOnlyForSa()

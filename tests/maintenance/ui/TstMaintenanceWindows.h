@@ -22,6 +22,8 @@ private slots:
     void clearingBusinessData();
     void importWizardFromTheGoodsList();
     void importWizardStopsAtBadInput();
+    void importCancelledWhileSaving_data();
+    void importCancelledWhileSaving();
     void upgradeOnlyForSa();
     void scriptEditorKeepsEditsUntilSaved();
     void upgradeRunsTheScript_data();
