@@ -4,6 +4,7 @@
 #include "data/Exceptions.h"
 #include "data/FileUseLock.h"
 #include "data/RecordSet.h"
+#include "data/SafeFile.h"
 #include "data/Schema.h"
 #include "maintenance/SchemaUpgrade.h"
 
@@ -16,12 +17,6 @@
 #include <QStandardPaths>
 
 #include <sqlite3.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
-#include <unistd.h>
 
 namespace {
 const QString BackupFailed =
@@ -39,18 +34,6 @@ bool Fail(QString *error, const QString &text)
 QString Detailed(const QString &message, const QString &detail)
 {
     return detail.isEmpty() ? message : message + QStringLiteral("\r\n") + detail;
-}
-
-// The replacement of a file by a finished copy: one rename, so that a file of that name is
-// either the old one or the whole new one.
-bool ReplaceFile(const QString &from, const QString &to, QString *error)
-{
-    std::error_code code;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                            std::filesystem::path(to.toStdU16String()), code);
-    if (code && error)
-        *error = QString::fromStdString(code.message());
-    return !code;
 }
 
 // ---- SQLite -----------------------------------------------------------------------------
@@ -115,16 +98,6 @@ bool CopyPages(sqlite3 *dest, sqlite3 *source, QString *error)
     return true;
 }
 
-bool SyncFile(const QString &file, QString *error)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadWrite))
-        return Fail(error, f.errorString());
-    if (::fsync(f.handle()) != 0)
-        return Fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-    return true;
-}
-
 bool BackupSqlite(TDatabase &database, const QString &file, QString *error)
 {
     sqlite3 *source = HandleOf(database);
@@ -139,7 +112,7 @@ bool BackupSqlite(TDatabase &database, const QString &file, QString *error)
         ok = dest.Open(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &why)
             && CopyPages(dest.Db, source, &why);
     }
-    ok = ok && SyncFile(part, &why) && ReplaceFile(part, file, &why);
+    ok = ok && ReplaceFile(part, file, &why);
     if (!ok) {
         QFile::remove(part);
         return Fail(error, Detailed(BackupFailed, why));
@@ -147,10 +120,11 @@ bool BackupSqlite(TDatabase &database, const QString &file, QString *error)
     return true;
 }
 
-// Whether a file is a backup that this program can restore: an intact SQLite database with
-// this program's tables, at a version not newer than the program's.
-bool CheckSqliteBackup(const QString &file, QString *error)
+// Whether a file is a database that this program can restore: intact, with this program's
+// tables, at a version not newer than the program's. The texts name the backup it came from.
+bool CheckSqliteBackup(const QString &file, const QString &backupFile, QString *error)
 {
+    const QString shown = QDir::toNativeSeparators(backupFile);
     TSqliteFile backup;
     QString why;
     if (!backup.Open(file, SQLITE_OPEN_READONLY, &why))
@@ -158,14 +132,13 @@ bool CheckSqliteBackup(const QString &file, QString *error)
     const QString check = backup.Scalar("pragma quick_check");
     if (check != QLatin1String("ok"))
         return Fail(error, QStringLiteral("文件 %1 不是完好的备份文件: %2")
-                               .arg(QDir::toNativeSeparators(file),
+                               .arg(shown,
                                     check.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(backup.Db))
                                                     : check));
     if (backup.Scalar("select count(*) from sqlite_master where type='table' "
                       "and lower(name) in ('buy', 'operator', 'ware')")
         != QLatin1String("3"))
-        return Fail(error, QStringLiteral("文件 %1 不是本系统的备份文件")
-                               .arg(QDir::toNativeSeparators(file)));
+        return Fail(error, QStringLiteral("文件 %1 不是本系统的备份文件").arg(shown));
     const bool versioned = backup.Scalar("select count(*) from sqlite_master where "
                                          "type='table' and lower(name)='dbversion'")
         == QLatin1String("1");
@@ -181,41 +154,56 @@ bool RestoreSqlite(TDatabase &database, const QString &file, QString *error)
     if (!QFileInfo(file).isFile())
         return Fail(error, Detailed(RestoreFailed, QStringLiteral("备份文件 %1 不存在")
                                                        .arg(QDir::toNativeSeparators(file))));
-    if (!CheckSqliteBackup(file, error))
-        return false;
     const QString dataFile = database.DataSource();
     // Our own statements must not outlive the tables they were prepared on; closing also lets
     // go of this program's share of the file.
     database.SetConnected(false);
-    QString why;
-    bool ok = false;
+    const auto reconnect = [&database](QString *why) {
+        return database.TryConnect(database.ConnectionString(), why) && database.Connected();
+    };
     // Another program or the console tool on the file would go on with what it read before:
-    // restore only while nobody else uses it, and keep others out until the pages are in.
+    // restore only while nobody else uses it, and keep others out until the file is replaced.
     TFileUseLock lock(dataFile);
     if (!lock.TryLockExclusive(nullptr)) {
-        QString reconnect;
-        database.TryConnect(database.ConnectionString(), &reconnect);
+        QString ignored;
+        reconnect(&ignored);
         return Fail(error, QStringLiteral("数据库文件 %1 正在被其他程序使用, 不能恢复.\r\n"
                                           "请先关闭使用它的其他程序 (包括 openbuy-admin), "
                                           "再进行恢复.")
                                .arg(QDir::toNativeSeparators(dataFile)));
     }
+    // The backup is read once, into a new file beside the data file; that copy is checked and
+    // then replaces the data file in one rename. A damaged or foreign backup, or a failure
+    // half-way, leaves the data file as it was, and the old pages need no journal.
+    const QString copy = TempFileBeside(dataFile);
+    QString why;
+    bool ok = false;
     {
         TSqliteFile backup;
         TSqliteFile dest;
-        // The pages go in through the engine in one write transaction: a failure leaves the
-        // data file as it was, and a reader elsewhere sees the old or the new database.
         ok = backup.Open(file, SQLITE_OPEN_READONLY, &why)
-            && dest.Open(dataFile, SQLITE_OPEN_READWRITE, &why)
+            && dest.Open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &why)
             && CopyPages(dest.Db, backup.Db, &why);
     }
+    // A copy that failed on the backup's pages is told as the backup's fault.
+    const bool valid = CheckSqliteBackup(ok ? copy : file, file, error);
+    if (ok && valid) {
+        // The file keeps who may read and write it (a folder shared by several users).
+        QFile::setPermissions(copy, QFile::permissions(dataFile));
+        ok = ReplaceFile(copy, dataFile, &why);
+    } else {
+        QFile::remove(copy);
+    }
+    QFile::remove(copy + QStringLiteral("-journal"));
     lock.Unlock();
-    QString reconnect;
-    database.TryConnect(database.ConnectionString(), &reconnect);
+    QString reconnected;
+    const bool connected = reconnect(&reconnected);
+    if (!valid)
+        return false;
     if (!ok)
         return Fail(error, Detailed(RestoreFailed, why));
-    if (!database.Connected())
-        return Fail(error, reconnect);
+    if (!connected)
+        return Fail(error, reconnected);
     return true;
 }
 
@@ -285,7 +273,7 @@ bool BackupPostgres(TDatabase &database, const QString &file, QString *error)
                              tool.ServerArgs() << QStringLiteral("--format=custom")
                                                << QStringLiteral("--file=") + part
                                                << tool.DatabaseName())
-        && SyncFile(part, &tool.Error) && ReplaceFile(part, file, &tool.Error);
+        && ReplaceFile(part, file, &tool.Error);
     if (!ok) {
         QFile::remove(part);
         return Fail(error, QStringLiteral("备份失败:\r\n") + tool.Error);

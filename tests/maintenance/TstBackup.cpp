@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +113,8 @@ void TstBackup::refusedRestoreChangesNothing_data()
     QTest::newRow("not a backup") << "text" << "备份文件";
     QTest::newRow("another program's database") << "foreign" << "不是本系统的备份文件";
     QTest::newRow("a newer release's backup") << "newer" << "本程序不能使用它";
+    // A page in the middle overwritten: found in the copy before it replaces anything.
+    QTest::newRow("damaged backup") << "damaged" << "不是完好的备份文件|不是本系统的备份文件|恢复失败";
 }
 
 void TstBackup::refusedRestoreChangesNothing()
@@ -140,12 +144,26 @@ void TstBackup::refusedRestoreChangesNothing()
         QVERIFY2(TBackup::RestoreFrom(scratch, file, &error), qPrintable(error));
         scratch.ExecCommand("update dbversion set Version = 999");
         QVERIFY(TBackup::BackupTo(scratch, file, &error));
+    } else if (kind == "damaged") {
+        QVERIFY(TBackup::BackupTo(Db(), file, &error));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 3 * 4096);
+        f.seek((f.size() / 2) & ~qint64(4095));
+        f.write(QByteArray(4096, '\x5a'));
     }
     ChangeSomething();
     const QStringList before = AllRows(Db());
     QVERIFY(!TBackup::RestoreFrom(Db(), file, &error));
-    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY2(error.contains(QRegularExpression(message)), qPrintable(error));
     QVERIFY(Db().Connected());
+    // Nothing is left beside the data file.
+    if (!Db().IsSqlServer()) {
+        const QFileInfo data(Db().DataSource());
+        QCOMPARE(data.absoluteDir().entryList({"." + data.fileName() + ".*"},
+                                              QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
     QCOMPARE(AllRows(Db()), before);
     if (kind == "newer")
         QCOMPARE(error, NewerDatabaseText(999));
