@@ -133,8 +133,10 @@ bool CheckSqliteBackup(const QString &file, const QString &backupFile, QString *
     if (check != QLatin1String("ok"))
         return Fail(error, QStringLiteral("文件 %1 不是完好的备份文件: %2")
                                .arg(shown,
-                                    check.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(backup.Db))
-                                                    : check));
+                                    !check.isEmpty() ? check
+                                    : sqlite3_errcode(backup.Db) == SQLITE_NOTADB
+                                        ? QStringLiteral("不是数据库文件")
+                                        : QString::fromUtf8(sqlite3_errmsg(backup.Db))));
     if (backup.Scalar("select count(*) from sqlite_master where type='table' "
                       "and lower(name) in ('buy', 'operator', 'ware')")
         != QLatin1String("3"))

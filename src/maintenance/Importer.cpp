@@ -33,6 +33,11 @@ void TImporter::ListTargets(QList<TField *> &targets) const
         targets << m_set->DataSet()->FieldByName(name);
 }
 
+bool TImporter::IsRequired(const TField *target) const
+{
+    return RequiredNames().contains(target->FieldName, Qt::CaseInsensitive);
+}
+
 TDataSet *TImporter::Rows() const
 {
     return m_set->DataSet();
@@ -97,11 +102,15 @@ QStringList TImporter::DefaultMapping(const QList<TField *> &targets, const QStr
     QStringList mapping;
     for (const TField *target : targets) {
         QString chosen;
-        for (const QString &title : titles)
-            if (title.compare(target->Label(), Qt::CaseInsensitive) == 0) {
-                chosen = title;
+        for (const QString &name : {target->Label(), target->FieldName}) {
+            for (const QString &title : titles)
+                if (title.compare(name, Qt::CaseInsensitive) == 0) {
+                    chosen = title;
+                    break;
+                }
+            if (!chosen.isEmpty())
                 break;
-            }
+        }
         mapping << chosen;
     }
     return mapping;
@@ -280,6 +289,13 @@ private:
 class TWareImporter : public TImporterOf<TWareSet, RWare>
 {
 public:
+    TWareImporter()
+    {
+        // The category is given by its number; the list itself shows the category's name.
+        TField *category = Rows()->FieldByName(QStringLiteral("ClassId"));
+        if (category->DisplayLabel.isEmpty())
+            category->DisplayLabel = QStringLiteral("货品分类Id");
+    }
     QString Title() const override { return QStringLiteral("货品"); }
     QString TemplateName() const override { return QStringLiteral("ware.xlsx"); }
     int LayoutId() const override { return 1114; }
@@ -290,6 +306,10 @@ protected:
         return {"LookId", "Code", "Name", "PartNo", "Brand",  "Package",
                 "Barcode", "Unit", "S08", "S09",    "S10",    "S11",
                 "F01",    "F02",  "F03",  "F04",    "F05",    "Note", "ClassId"};
+    }
+    QStringList RequiredNames() const override
+    {
+        return {QStringLiteral("Code"), QStringLiteral("Name")};
     }
     void BeforeSave() override
     {

@@ -34,6 +34,8 @@ public:
 
     // The fields offered as targets, in order.
     void ListTargets(QList<TField *> &targets) const;
+    // Whether a target must be given a source column: no row saves without it.
+    bool IsRequired(const TField *target) const;
     // The prepared rows.
     TDataSet *Rows() const;
     // Stores a value into a field of the row being prepared: blank is null, text is trimmed,
@@ -41,8 +43,8 @@ public:
     // for a text longer than the field takes.
     void AssignValue(TField *field, const QVariant &value);
 
-    // For every target the source column whose title equals its caption (letter case
-    // ignored), else empty.
+    // For every target the source column whose title equals its caption, else its field
+    // name (letter case ignored), else empty.
     static QStringList DefaultMapping(const QList<TField *> &targets, const QStringList &titles);
     // Prepares one row per sheet row that holds anything, the mapped columns assigned to their
     // targets (mapping: a source title or empty per target). Replaces the rows prepared
@@ -70,6 +72,8 @@ protected:
     explicit TImporter(std::unique_ptr<TMasterSet> set);
     TMasterSet &Set() const { return *m_set; }
     virtual QStringList TargetNames() const = 0;
+    // The targets every row needs (the table's Check refuses a row without them).
+    virtual QStringList RequiredNames() const { return {QStringLiteral("Name")}; }
     // Checks and saves the current prepared row; false with the reason.
     virtual bool SaveCurrent(QString *reason) = 0;
     // Before the first row is saved (look-ups every row needs).

@@ -9,7 +9,9 @@
 #include "shell/base/ActionGuard.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +28,19 @@ struct TBusyCursor
     TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// Today's backup file in a folder: the one typed, else where the automatic backup goes.
+QString BackupFileIn(const QString &typed)
+{
+    RBackupPlan plan;
+    plan.BackDir = typed;
+    return QDir::fromNativeSeparators(plan.FileFor(QDate::currentDate()));
+}
+
+QString FolderOf(const QString &file)
+{
+    return QFileInfo(file).path();
+}
 } // namespace
 
 TBackupFrm::TBackupFrm(QWidget *parent) : TADlgFrm(parent, QStringLiteral("BackupFrm"))
@@ -47,6 +62,9 @@ TBackupFrm::TBackupFrm(QWidget *parent) : TADlgFrm(parent, QStringLiteral("Backu
     btnBrowse = new QPushButton(QStringLiteral("..."), folder);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     btnBrowse->setFixedWidth(30);
+    edtBackDir->setPlaceholderText(
+        QStringLiteral("不填则为 %1")
+            .arg(QDir::toNativeSeparators(FolderOf(BackupFileIn(QString())))));
     // The file is written where the program runs the backup: beside a SQLite file on this
     // machine, and by pg_dump on this workstation for a server database.
     auto *note = new QLabel(TheDatabase().IsSqlServer()
@@ -80,7 +98,12 @@ TBackupFrm::TBackupFrm(QWidget *parent) : TADlgFrm(parent, QStringLiteral("Backu
     edtBackDir->setText(stored.BackDir);
 
     connect(btnBrowse, &QPushButton::clicked, this, Guarded([this] {
-        edtBackDir->setText(TMaintenanceHooks::PickDirectory(this, edtBackDir->text()));
+        const QString typed = edtBackDir->text();
+        const QString start = typed.trimmed().isEmpty() ? FolderOf(BackupFileIn(typed)) : typed;
+        // Cancelled, the field stays as it was (empty: the default folder).
+        const QString chosen = TMaintenanceHooks::PickDirectory(this, start);
+        if (chosen != start)
+            edtBackDir->setText(chosen);
     }));
     connect(btnBackup, &QPushButton::clicked, this, Guarded([this] { BackupClick(); }));
     connect(btnRestore, &QPushButton::clicked, this, Guarded([this] { RestoreClick(); }));
@@ -88,9 +111,12 @@ TBackupFrm::TBackupFrm(QWidget *parent) : TADlgFrm(parent, QStringLiteral("Backu
 
 void TBackupFrm::BackupClick()
 {
-    const QString file = TMaintenanceHooks::AskSaveFile(this, QStringLiteral("备份"),
-                                                        edtBackDir->text(), BackupFilter,
-                                                        QStringLiteral("bak"));
+    // Today's name offered in the folder; the default folder is made when first used.
+    const QString proposed = BackupFileIn(edtBackDir->text());
+    if (edtBackDir->text().trimmed().isEmpty())
+        QDir().mkpath(FolderOf(proposed));
+    const QString file = TMaintenanceHooks::AskSaveFile(this, QStringLiteral("备份"), proposed,
+                                                        BackupFilter, QStringLiteral("bak"));
     if (file.isEmpty())
         return;
     QString error;
@@ -104,8 +130,8 @@ void TBackupFrm::BackupClick()
 
 void TBackupFrm::RestoreClick()
 {
-    const QString file = TMaintenanceHooks::AskOpenFile(this, QStringLiteral("恢复"),
-                                                        edtBackDir->text(), BackupFilter);
+    const QString file = TMaintenanceHooks::AskOpenFile(
+        this, QStringLiteral("恢复"), FolderOf(BackupFileIn(edtBackDir->text())), BackupFilter);
     if (file.isEmpty()
         || !MessageLayer().Ask(TMessageLayer::Kind::ConfirmDelete,
                                QStringLiteral("您确定要进行数据恢复操作吗?")))

@@ -18,7 +18,9 @@ QLabel *Explanation(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setIndent(20);
-    label->setMaximumWidth(380);
+    // Wide enough that a line breaks between phrases, not after every few characters.
+    label->setMinimumWidth(380);
+    label->setMaximumWidth(420);
     return label;
 }
 } // namespace

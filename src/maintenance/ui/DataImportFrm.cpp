@@ -9,6 +9,7 @@
 #include "maintenance/Importer.h"
 #include "maintenance/ui/MaintenanceHooks.h"
 #include "shell/base/ActionGuard.h"
+#include "shell/base/ProgramStyle.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -161,6 +162,9 @@ TDataImportFrm::TDataImportFrm(QWidget *parent, TImporter &importer)
     grdSheet->setModel(m_sheetModel);
     grdSheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSheet->horizontalHeader()->setDefaultSectionSize(80);
+    // Rows as high as the program's other grids, not the platform's roomy default.
+    grdSheet->verticalHeader()->setDefaultSectionSize(
+        std::max(16, TProgramStyle::RowHeight(grdSheet->font())));
     auto *sheetRow = new QHBoxLayout;
     sheetRow->addWidget(new QLabel(QStringLiteral("请选择一个表名："), sheet));
     sheetRow->addWidget(cbSheet);
@@ -178,14 +182,18 @@ TDataImportFrm::TDataImportFrm(QWidget *parent, TImporter &importer)
     lstMapping->setColumnCount(2);
     lstMapping->setHorizontalHeaderLabels({QStringLiteral("目标字段"), QStringLiteral("源字段")});
     lstMapping->setColumnWidth(0, 150);
-    lstMapping->setColumnWidth(1, 165);
+    lstMapping->horizontalHeader()->setStretchLastSection(true);
     lstMapping->verticalHeader()->hide();
+    // A row holds a drop-down list: its height and a little more.
+    lstMapping->verticalHeader()->setDefaultSectionSize(
+        std::max(22, TProgramStyle::RowHeight(lstMapping->font()) + 6));
     lstMapping->setMinimumWidth(340);
     auto *notes = new QLabel(QStringLiteral("<b>目标字段</b><br>是指本系统中该资料的项目名称(中文)"
                                             "<br><br><b>源字段</b><br>是指源文件中各列的标题名称"
                                             "<br><br>请从源字段列表中选择相应的项目来匹配目标字段"
                                             "<br><br>若没有对应的源字段,则将该源字段设为空白即可"
-                                            "<br><br>但是有些目标字段是必须的"),
+                                            "<br><br>但是有些目标字段是必须的"
+                                            "(以粗体显示)"),
                               mapping);
     notes->setWordWrap(true);
     notes->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -242,7 +250,8 @@ TDataImportFrm::TDataImportFrm(QWidget *parent, TImporter &importer)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
-    resize(720, 500);
+    // Room for the goods' columns, within a 1024 × 768 screen.
+    resize(860, 560);
 
     connect(btnOpenTemplate, &QPushButton::clicked, this,
             Guarded([this] { OpenTemplateClick(); }));
@@ -322,6 +331,8 @@ int TDataImportFrm::CurrentPage() const
 void TDataImportFrm::ShowPage(TPage page)
 {
     m_pages->setCurrentIndex(page);
+    if (page == FilePage)
+        edtSource->setFocus();
     btnBack->setVisible(page != FilePage);
     btnBack->setText(page == SheetPage ? QStringLiteral("上一步(&P)") : QStringLiteral("上一步"));
     btnNext->setText(page == ConfirmPage ? QStringLiteral("确定")
@@ -443,6 +454,11 @@ void TDataImportFrm::BuildMapping()
     for (int t = 0; t < targets.size(); ++t) {
         auto *label = new QTableWidgetItem(targets[t]->Label());
         label->setFlags(Qt::ItemIsEnabled);
+        if (m_importer.IsRequired(targets[t])) {
+            QFont bold = lstMapping->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
         lstMapping->setItem(t, 0, label);
         auto *source = new QComboBox(lstMapping);
         source->addItem(QString());
@@ -466,9 +482,19 @@ QString TDataImportFrm::Mapping(int target) const
 
 bool TDataImportFrm::PrepareRows()
 {
+    QList<TField *> targets;
+    m_importer.ListTargets(targets);
     QStringList mapping;
-    for (int t = 0; t < lstMapping->rowCount(); ++t)
+    for (int t = 0; t < lstMapping->rowCount(); ++t) {
         mapping << Mapping(t);
+        // Said here, not as a refusal of every row after they are prepared.
+        if (mapping.last().isEmpty() && targets.value(t) && m_importer.IsRequired(targets[t])) {
+            ShowInfo(QStringLiteral("目标字段\"%1\"是必须的, 请为它选择一个源字段.")
+                         .arg(targets[t]->Label()));
+            lstMapping->setCurrentCell(t, 1);
+            return false;
+        }
+    }
     QString error;
     bool ok = false;
     {

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -141,7 +142,9 @@ void TstMaintenanceWindows::backupAndRestoreFromTheWindow()
     frm.edtBackDir->setText(dir.path());
     QTest::mouseClick(frm.btnBackup, Qt::LeftButton);
     QCOMPARE(Last(**m_messages), QStringLiteral("备份操作执行成功!"));
-    QCOMPARE(askedFolder, dir.path());
+    // Today's automatic-backup name is offered in the folder.
+    QCOMPARE(askedFolder, QDir(dir.path()).filePath(
+                              QDate::currentDate().toString("'bak'yyyyMMdd'.bak'")));
     QVERIFY(QFile::exists(file));
 
     Db().ExecCommand("insert into employee(Id, Name) values(1, '备份之后')");
@@ -306,6 +309,12 @@ void TstMaintenanceWindows::importWizardStopsAtBadInput()
     frm.edtSource->setText(csv);
     QTest::mouseClick(frm.btnNext, Qt::LeftButton);
     QTest::mouseClick(frm.btnNext, Qt::LeftButton);
+    // A target every row needs, left without a source: said before anything is prepared.
+    frm.SetMapping(1, QString());
+    QTest::mouseClick(frm.btnNext, Qt::LeftButton);
+    QCOMPARE(frm.CurrentPage(), int(TDataImportFrm::MappingPage));
+    QCOMPARE(Last(**m_messages), QStringLiteral("目标字段\"货号\"是必须的, 请为它选择一个源字段."));
+    frm.SetMapping(1, QStringLiteral("货号"));
     QTest::mouseClick(frm.btnNext, Qt::LeftButton);
     QCOMPARE(frm.CurrentPage(), int(TDataImportFrm::MappingPage));
     QVERIFY(Last(**m_messages).contains(QStringLiteral("第 2 行 \"数值1\" 列")));
