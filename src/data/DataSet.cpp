@@ -77,10 +77,7 @@ void TDataSet::Open()
 {
     if (Active())
         return;
-    m_stride = m_fields.size();
-    SetChunkSize();
     ClearRows();
-    m_deleted.clear();
     m_view.clear();
     m_pos = -1;
     m_eof = m_bof = true;
@@ -130,19 +127,14 @@ void TDataSet::SetState(TDataSetState state)
         emit StateChanged(state);
 }
 
-void TDataSet::SetChunkSize()
-{
-    constexpr size_t ChunkBytes = 96 * 1024;
-    const size_t rowBytes = std::max<size_t>(m_stride, 1) * sizeof(QVariant);
-    m_chunkShift = 4;
-    while (m_chunkShift < 12 && (size_t(2) << m_chunkShift) * rowBytes <= ChunkBytes)
-        ++m_chunkShift;
-}
-
 void TDataSet::ClearRows()
 {
-    m_chunks.clear();
+    m_columns.clear();
+    m_columns.resize(m_fields.size());
+    m_capacity = 0;
     m_deleted.clear();
+    m_staged.clear();
+    m_stagedRow = -1;
 }
 
 // ---- navigation -------------------------------------------------------------------------
@@ -256,7 +248,7 @@ void TDataSet::SetCurrentValue(int column, const QVariant &value)
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         throw EDatabaseError(QStringLiteral("数据集不在编辑或插入状态"));
     const int rowId = m_view[size_t(m_pos)];
-    RowPtr(rowId)[column] = value;
+    m_columns[size_t(column)].Set(rowId, value);
     NotifyRowChanged(m_pos);
 }
 
@@ -293,16 +285,23 @@ void TDataSet::Edit()
         Append();
         return;
     }
-    const QVariant *row = RowPtr(CurrentRowId());
-    m_saved.assign(row, row + m_stride);
+    const int rowId = CurrentRowId();
+    m_saved.clear();
+    for (const TColumnStore &column : m_columns)
+        m_saved.push_back(column.Value(rowId));
     SetState(TDataSetState::Edit);
 }
 
 int TDataSet::NewRow()
 {
     const int rowId = int(m_deleted.size());
-    if ((rowId & ((1 << m_chunkShift) - 1)) == 0)
-        m_chunks.emplace_back(new QVariant[(size_t(1) << m_chunkShift) * std::max<size_t>(m_stride, 1)]);
+    if (rowId >= m_capacity) {
+        constexpr int Chunk = 4096;
+        m_capacity = rowId < Chunk ? std::min(Chunk, std::max(16, m_capacity * 2))
+                                   : m_capacity + Chunk;
+        for (TColumnStore &column : m_columns)
+            column.Reserve(m_capacity);
+    }
     m_deleted.push_back(0);
     return rowId;
 }
@@ -352,7 +351,9 @@ void TDataSet::Post()
 void TDataSet::Cancel()
 {
     if (m_state == TDataSetState::Edit) {
-        std::move(m_saved.begin(), m_saved.end(), RowPtr(CurrentRowId()));
+        const int rowId = CurrentRowId();
+        for (size_t c = 0; c < m_saved.size() && c < m_columns.size(); ++c)
+            m_columns[c].Set(rowId, m_saved[c]);
         m_saved.clear();
         SetState(TDataSetState::Browse);
         NotifyRowChanged(m_pos);
@@ -360,8 +361,8 @@ void TDataSet::Cancel()
         const int pos = m_pos;
         const int rowId = m_view[size_t(pos)];
         m_deleted[size_t(rowId)] = 1;
-        for (size_t c = 0; c < m_stride; ++c)
-            RowPtr(rowId)[c] = QVariant();
+        for (TColumnStore &column : m_columns)
+            column.SetNull(rowId);
         NotifyRemoving(pos);
         m_view.erase(m_view.begin() + pos);
         SetState(TDataSetState::Browse);
@@ -385,8 +386,8 @@ void TDataSet::Delete()
     const int pos = m_pos;
     const int rowId = m_view[size_t(pos)];
     m_deleted[size_t(rowId)] = 1;
-    for (size_t c = 0; c < m_stride; ++c)
-        RowPtr(rowId)[c] = QVariant();
+    for (TColumnStore &column : m_columns)
+        column.SetNull(rowId);
     NotifyRemoving(pos);
     m_view.erase(m_view.begin() + pos);
     NotifyRemoved(pos);
@@ -464,6 +465,31 @@ struct TSortKey
     const TField *field;
 };
 
+int CompareValues(const TField *field, const QVariant &a, const QVariant &b);
+
+// Typed cells compare without a QVariant where the column holds what the field means.
+bool ComparesStored(const TField *field, TColumnStore::TKind kind)
+{
+    using K = TColumnStore;
+    if (field->IsNumeric())
+        return kind == K::Int || kind == K::Double;
+    if (field->IsString())
+        return kind == K::String;
+    if (field->DataType() == TFieldType::DateTime)
+        return kind == K::String || kind == K::DateTime || kind == K::Date;
+    return false;
+}
+
+int CompareStored(const TDataSet &data, const TSortKey &key, int l, int r)
+{
+    const TColumnStore &column = data.StoredColumn(key.column);
+    int order = 0;
+    if (ComparesStored(key.field, column.Kind()) && column.Compare(l, r, &order))
+        return order;
+    return CompareValues(key.field, data.StoredValue(l, key.column),
+                         data.StoredValue(r, key.column));
+}
+
 int CompareValues(const TField *field, const QVariant &a, const QVariant &b)
 {
     // Empty values sort first, as an empty cell would.
@@ -515,8 +541,7 @@ void TDataSet::RebuildView()
         }
         std::stable_sort(view.begin(), view.end(), [&](int l, int r) {
             for (const TSortKey &key : keys) {
-                const int c = CompareValues(key.field, StoredValue(l, key.column),
-                                            StoredValue(r, key.column));
+                const int c = CompareStored(*this, key, l, r);
                 if (c != 0)
                     return key.descending ? c > 0 : c < 0;
             }
@@ -535,20 +560,49 @@ void TDataSet::RebuildView()
 void TDataSet::BeginLoad(int expectedRows)
 {
     Close();
-    m_stride = m_fields.size();
-    SetChunkSize();
+    ClearRows();
     m_deleted.reserve(size_t(std::max(expectedRows, 0)));
     m_state = TDataSetState::Browse;
 }
 
+void TDataSet::StoreStagedRow()
+{
+    if (m_stagedRow < 0)
+        return;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        m_columns[c].Set(m_stagedRow, m_staged[c]);
+        m_staged[c] = QVariant();
+    }
+    m_stagedRow = -1;
+}
+
 QVariant *TDataSet::AppendLoadRow()
 {
-    const int rowId = NewRow();
-    return RowPtr(rowId);
+    StoreStagedRow();
+    m_staged.resize(m_fields.size());
+    m_stagedRow = NewRow();
+    return m_staged.data();
+}
+
+int TDataSet::AppendLoadRowId()
+{
+    StoreStagedRow();
+    return NewRow();
+}
+
+size_t TDataSet::MemoryBytes() const
+{
+    size_t bytes = m_deleted.capacity() + m_view.capacity() * sizeof(int);
+    for (const TColumnStore &column : m_columns)
+        bytes += column.MemoryBytes();
+    return bytes;
 }
 
 void TDataSet::EndLoad()
 {
+    StoreStagedRow();
+    for (TColumnStore &column : m_columns)
+        column.EndLoad();
     if (m_filter || !m_sortText.isEmpty()) {
         RebuildView();
     } else {

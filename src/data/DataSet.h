@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ColumnStore.h"
 #include "data/Field.h"
 
 #include <QObject>
@@ -98,9 +99,14 @@ public:
     // Direct access by view position or row id, for grids, sums and exports.
     int RowIdAt(int pos) const { return m_view[size_t(pos)]; }
     int PositionOf(int rowId) const;
-    const QVariant &StoredValue(int rowId, int column) const
+    QVariant StoredValue(int rowId, int column) const
     {
-        return RowPtr(rowId)[column];
+        return m_columns[size_t(column)].Value(rowId);
+    }
+    // The text of a text cell without a copy; null for a cell of any other type.
+    const QString *StoredText(int rowId, int column) const
+    {
+        return m_columns[size_t(column)].Text(rowId);
     }
     QVariant ValueAt(int pos, int column) const;
     // Edits one cell of a row through the edit/post cycle.
@@ -110,8 +116,16 @@ public:
 
     // Bulk loading (sets reading a query): rows are appended without signals.
     void BeginLoad(int expectedRows = 0);
-    QVariant *AppendLoadRow();          // FieldCount() values to fill
+    // FieldCount() values to fill; they are stored when the next row is appended or the
+    // load ends.
+    QVariant *AppendLoadRow();
+    // A new row whose cells a reader fills straight through LoadColumn.
+    int AppendLoadRowId();
+    TColumnStore &LoadColumn(int column) { return m_columns[size_t(column)]; }
+    const TColumnStore &StoredColumn(int column) const { return m_columns[size_t(column)]; }
     void EndLoad();
+    // What the stored rows take, for measuring.
+    size_t MemoryBytes() const;
 
 signals:
     void StructureChanged();            // rows and columns may all differ
@@ -145,20 +159,15 @@ private:
     void SetState(TDataSetState state);
 
     std::vector<std::unique_ptr<TField>> m_fields;
-    // Rows in fixed chunks: loading never moves what is already stored. A chunk stays
-    // below the allocator's threshold for mapping fresh pages, so the memory of a closed set
-    // serves the next one.
-    QVariant *RowPtr(int rowId) const
-    {
-        return m_chunks[size_t(rowId >> m_chunkShift)].get()
-            + size_t(rowId & ((1 << m_chunkShift) - 1)) * m_stride;
-    }
-    void SetChunkSize();
-    int m_chunkShift = 10;
+    // Rows by column, each stored by its kind; a column's memory never moves once a chunk of
+    // rows is full.
     void ClearRows();
-    std::vector<std::unique_ptr<QVariant[]>> m_chunks;
+    void StoreStagedRow();
+    std::vector<TColumnStore> m_columns;
+    int m_capacity = 0;
     std::vector<char> m_deleted;        // per row id
-    size_t m_stride = 0;
+    std::vector<QVariant> m_staged;     // the row AppendLoadRow handed out
+    int m_stagedRow = -1;
     std::vector<int> m_view;            // row ids in view order
     int m_pos = -1;
     bool m_eof = true;

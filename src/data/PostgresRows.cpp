@@ -1,5 +1,6 @@
 #include "data/PostgresRows.h"
 
+#include "data/ColumnStore.h"
 #include "data/Exceptions.h"
 
 #include <QDateTime>
@@ -197,6 +198,67 @@ public:
         const QSqlError error = ResultError(m_conn, m_result);
         Finish();
         throw EDatabaseError(error.databaseText(), TDbFailure::Other, error.databaseText());
+    }
+
+    void Store(int column, TColumnStore &store, int row) override
+    {
+        if (PQgetisnull(m_result, 0, column)) {
+            store.SetNull(row);
+            return;
+        }
+        const char *text = PQgetvalue(m_result, 0, column);
+        const int length = PQgetlength(m_result, 0, column);
+        switch (m_types[size_t(column)]) {
+        case QMetaType::QString:
+            store.SetUtf8(row, text, length);
+            return;
+        case QMetaType::Int: {
+            int v = 0;
+            if (std::from_chars(text, text + length, v).ec == std::errc()) {
+                store.SetInt(row, v, QMetaType::Int);
+                return;
+            }
+            break;
+        }
+        case QMetaType::LongLong: {
+            qint64 v = 0;
+            if (std::from_chars(text, text + length, v).ec == std::errc()) {
+                // The driver gives a non-negative bigint as unsigned.
+                store.SetInt(row, v, v < 0 ? QMetaType::LongLong : QMetaType::ULongLong);
+                return;
+            }
+            break;
+        }
+        case QMetaType::Double: {
+            double v = 0;
+            if (const auto [end, ec] = std::from_chars(text, text + length, v);
+                ec == std::errc() && end == text + length) {
+                store.SetDouble(row, v);
+                return;
+            }
+            break;
+        }
+        case QMetaType::QDateTime: {
+            qint64 day;
+            int msecs;
+            if (ParseTimestamp(text, length, &day, &msecs)) {
+                store.SetDateTime(row, day, msecs);
+                return;
+            }
+            break;
+        }
+        case QMetaType::QDate: {
+            qint64 day;
+            if (length == 10 && ParseDate(text, length, &day)) {
+                store.SetDate(row, day);
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        store.Set(row, Value(column));
     }
 
     QVariant Value(int column) override

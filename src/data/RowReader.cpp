@@ -1,6 +1,7 @@
 #include "data/RowReader.h"
 
 #include "data/Binding.h"
+#include "data/ColumnStore.h"
 #include "data/DataSet.h"
 #include "data/Dialect.h"
 #include "data/PostgresRows.h"
@@ -94,16 +95,27 @@ void TRowReader::ReadInto(TDataSet &data, const std::vector<int> &target,
     const int columns = int(target.size());
     int rows = 0;
     while (Next()) {
-        QVariant *values = data.AppendLoadRow();
-        for (int i = 0; i < columns; ++i)
-            if (target[size_t(i)] >= 0)
-                values[target[size_t(i)]] = Value(i);
-        if (complete)
+        if (complete) {
+            QVariant *values = data.AppendLoadRow();
+            for (int i = 0; i < columns; ++i)
+                if (target[size_t(i)] >= 0)
+                    values[target[size_t(i)]] = Value(i);
             complete(values);
+        } else {
+            const int row = data.AppendLoadRowId();
+            for (int i = 0; i < columns; ++i)
+                if (target[size_t(i)] >= 0)
+                    Store(i, data.LoadColumn(target[size_t(i)]), row);
+        }
         ++rows;
         if (progress)
             progress(rows);
     }
+}
+
+void TRowReader::Store(int column, TColumnStore &store, int row)
+{
+    store.Set(row, Value(column));
 }
 
 namespace {
@@ -143,6 +155,31 @@ public:
             return false;
         const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
         throw EDatabaseError(message, TDbFailure::Other, message);
+    }
+
+    void Store(int column, TColumnStore &store, int row) override
+    {
+        switch (sqlite3_column_type(m_statement, column)) {
+        case SQLITE_INTEGER:
+            store.SetInt(row, sqlite3_column_int64(m_statement, column), QMetaType::LongLong);
+            break;
+        case SQLITE_FLOAT:
+            store.SetDouble(row, sqlite3_column_double(m_statement, column));
+            break;
+        case SQLITE_TEXT: {
+            // The text first, then its length (the order the library asks for).
+            const auto *text = reinterpret_cast<const char *>(
+                sqlite3_column_text(m_statement, column));
+            store.SetUtf8(row, text, sqlite3_column_bytes(m_statement, column));
+            break;
+        }
+        case SQLITE_NULL:
+            store.SetNull(row);
+            break;
+        default:
+            store.Set(row, Value(column));
+            break;
+        }
     }
 
     QVariant Value(int column) override

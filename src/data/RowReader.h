@@ -10,6 +10,7 @@
 #include <vector>
 
 class QSqlQuery;
+class TColumnStore;
 class TDataSet;
 
 // The rows of a running select, read through the engine's own client library where the
@@ -28,10 +29,13 @@ public:
     // Moves to the next row; false after the last. Raises EDatabaseError on failure.
     virtual bool Next() = 0;
     virtual QVariant Value(int column) = 0;
+    // Puts the value of a column of the current row straight into a data set's column.
+    virtual void Store(int column, TColumnStore &store, int row);
 
     // Appends every row to a loading data set: result column i into field target[i] (none
-    // when negative). complete, when given, completes each row before it is stored; progress
-    // gets the number of rows read so far after each row.
+    // when negative). complete, when given, completes each row as values before it is
+    // stored; without it values go straight into the columns. progress gets the number of
+    // rows read so far after each row.
     void ReadInto(TDataSet &data, const std::vector<int> &target,
                   const std::function<void(QVariant *row)> &complete = {},
                   const std::function<void(int rows)> &progress = {});

@@ -42,16 +42,12 @@ TResult TDeptSet::Save(RDept &data)
     return Table().Save(Decl(), data, data.Id);
 }
 
-TResult TDeptSet::Delete(int id)
+TResult TDeptSet::Delete(int id, std::optional<int> version)
 {
-    return Table().Delete(id);
+    return Table().Delete(id, {}, version);
 }
 
 bool TDeptSet::GetById(int id, RDept &data)
 {
-    TDeptSet set;
-    if (!set.LoadById(id))
-        return false;
-    data = set.AsData();
-    return true;
+    return ReadById<TDeptSet>(id, data);
 }

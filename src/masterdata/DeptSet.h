@@ -31,6 +31,6 @@ public:
     static const TMasterTable &Table();
     static bool Check(const RDept &data, QString *message);
     static TResult Save(RDept &data);
-    static TResult Delete(int id);
+    static TResult Delete(int id, std::optional<int> version = std::nullopt);
     static bool GetById(int id, RDept &data);
 };

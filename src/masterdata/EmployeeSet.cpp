@@ -43,19 +43,16 @@ TResult TEmployeeSet::Save(REmployee &data)
     return Table().Save(Decl(), data, data.Id);
 }
 
-TResult TEmployeeSet::Delete(int id)
+TResult TEmployeeSet::Delete(int id, std::optional<int> version)
 {
     return Table().Delete(
         id,
         {QStringLiteral("update [operator] set EmployeeId=null where EmployeeId=:Id"),
-         QStringLiteral("update wareclass set BuymanId=null where BuymanId=:Id")});
+         QStringLiteral("update wareclass set BuymanId=null where BuymanId=:Id")},
+        version);
 }
 
 bool TEmployeeSet::GetById(int id, REmployee &data)
 {
-    TEmployeeSet set;
-    if (!set.LoadById(id))
-        return false;
-    data = set.AsData();
-    return true;
+    return ReadById<TEmployeeSet>(id, data);
 }

@@ -34,6 +34,6 @@ public:
     static bool Check(const REmployee &data, QString *message);
     static TResult Save(REmployee &data);
     // Also detaches the operator account and the categories the employee buys for.
-    static TResult Delete(int id);
+    static TResult Delete(int id, std::optional<int> version = std::nullopt);
     static bool GetById(int id, REmployee &data);
 };

@@ -40,16 +40,12 @@ TResult THouseSet::Save(RHouse &data)
     return Table().Save(Decl(), data, data.Id);
 }
 
-TResult THouseSet::Delete(int id)
+TResult THouseSet::Delete(int id, std::optional<int> version)
 {
-    return Table().Delete(id);
+    return Table().Delete(id, {}, version);
 }
 
 bool THouseSet::GetById(int id, RHouse &data)
 {
-    THouseSet set;
-    if (!set.LoadById(id))
-        return false;
-    data = set.AsData();
-    return true;
+    return ReadById<THouseSet>(id, data);
 }

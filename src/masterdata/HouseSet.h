@@ -30,6 +30,6 @@ public:
     static const TMasterTable &Table();
     static bool Check(const RHouse &data, QString *message);
     static TResult Save(RHouse &data);
-    static TResult Delete(int id);
+    static TResult Delete(int id, std::optional<int> version = std::nullopt);
     static bool GetById(int id, RHouse &data);
 };

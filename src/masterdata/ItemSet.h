@@ -43,15 +43,11 @@ class TItemSetOf : public TItemSet
 public:
     TItemSetOf() : TItemSet(Self::Table(), Self::Decl()) {}
     static TResult Save(RItem &data) { return Self::Table().Save(Self::Decl(), data, data.Id); }
-    static TResult Delete(int id) { return Self::Table().Delete(id); }
-    static bool GetById(int id, RItem &data)
+    static TResult Delete(int id, std::optional<int> version = std::nullopt)
     {
-        Self set;
-        if (!set.LoadById(id))
-            return false;
-        data = set.AsData();
-        return true;
+        return Self::Table().Delete(id, {}, version);
     }
+    static bool GetById(int id, RItem &data) { return ReadById<Self>(id, data); }
 };
 
 class TBankSet : public TItemSetOf<TBankSet>

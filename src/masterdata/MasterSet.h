@@ -59,5 +59,17 @@ protected:
     typename TRecordDecl<R>::TReader m_fields;
 };
 
+// The stored record with that key, read through a set of its own table; false when no row
+// has that key (deleted meanwhile).
+template<class TSet, class R>
+bool ReadById(int id, R &data)
+{
+    TSet set;
+    if (!set.LoadById(id))
+        return false;
+    data = set.AsData();
+    return true;
+}
+
 // Text of a field, empty for null.
 QString TextOf(const TField *field);

@@ -28,10 +28,7 @@ TResult TMasterTable::SaveParams(TDBParameters params, int &id) const
         if (!Write(params, key, insert)) {
             if (insert)
                 return TResult::Fail(QStringLiteral("保存失败, 没有返回成功值."));
-            TRecordSet set(db);
-            set.OpenSQL(QStringLiteral("select count(*) from %1 where %2=:Id").arg(Table, Key),
-                        {DBParam(QStringLiteral("Id"), key)});
-            if (set.DataSet()->Field(0)->AsInteger() == 0)
+            if (!Exists(key))
                 return TResult::Fail(QStringLiteral("该资料已被其他用户删除."));
             return TResult::Stale(QStringLiteral("该资料已被其他用户修改, 请刷新后再保存."));
         }
@@ -55,6 +52,14 @@ bool TMasterTable::Write(TDBParameters params, int key, bool insert) const
         if (p.Name == Key)
             p.Value = key;
     return Database().ExecSQL(insert ? Decl.InsertSql() : Decl.UpdateSql(), params) == 1;
+}
+
+bool TMasterTable::Exists(int id) const
+{
+    TRecordSet set(Database());
+    set.OpenSQL(QStringLiteral("select count(*) from %1 where %2=:Id").arg(Table, Key),
+                {DBParam(QStringLiteral("Id"), id)});
+    return set.DataSet()->Field(0)->AsInteger() > 0;
 }
 
 QList<TMasterTable::TReference> TMasterTable::ReferenceList() const
@@ -102,7 +107,8 @@ QString TMasterTable::References(int id) const
     return QStringLiteral("以下单据或资料引用了该记录:\r\n") + lines.join(QStringLiteral("\r\n"));
 }
 
-TResult TMasterTable::Delete(int id, const QStringList &cleanUps) const
+TResult TMasterTable::Delete(int id, const QStringList &cleanUps,
+                             std::optional<int> version) const
 {
     TDatabase &db = Database();
     try {
@@ -113,8 +119,19 @@ TResult TMasterTable::Delete(int id, const QStringList &cleanUps) const
         const TDBParameters key{DBParam(QStringLiteral("Id"), id)};
         for (const QString &sql : cleanUps)
             db.ExecSQL(sql, key);
-        if (db.ExecSQL(QStringLiteral("delete from %1 where %2=:Id").arg(Table, Key), key) != 1)
-            return TResult::Fail(QStringLiteral("记录不存在或已被删除."));
+        QString sql = QStringLiteral("delete from %1 where %2=:Id").arg(Table, Key);
+        TDBParameters params = key;
+        const bool checked = version && Decl.Versioned();
+        if (checked) {
+            sql += QStringLiteral(" and coalesce(%1,0)=:RowVer").arg(Decl.VersionColumn());
+            params << DBParam(QStringLiteral("RowVer"), *version);
+        }
+        if (db.ExecSQL(sql, params) != 1) {
+            // The clean-ups roll back with the transaction.
+            if (!checked || !Exists(id))
+                return TResult::Fail(QStringLiteral("记录不存在或已被删除."));
+            return TResult::Stale(QStringLiteral("该资料已被其他用户修改, 请刷新后再删除."));
+        }
         trans.Commit();
     } catch (const EDatabaseError &e) {
         if (e.Failure() != TDbFailure::Reference)

@@ -57,14 +57,18 @@ public:
     QString References(int id) const;
     // Deletes the row and runs the clean-ups (statements with the parameter :Id) in one
     // transaction. A row that bills refer to, also one that a bill saved at the same moment
-    // names, is refused with the standard refusal and nothing is deleted.
-    TResult Delete(int id, const QStringList &cleanUps = {}) const;
+    // names, is refused with the standard refusal and nothing is deleted. Given the version
+    // the row was read at, a row that another workstation saved since is refused as
+    // outdated instead of deleted unseen.
+    TResult Delete(int id, const QStringList &cleanUps = {},
+                   std::optional<int> version = std::nullopt) const;
 
     TDatabase &Database() const { return TheDatabase(); }
 
 private:
     TResult SaveParams(TDBParameters params, int &id) const;
     bool Write(TDBParameters params, int key, bool insert) const;
+    bool Exists(int id) const;
     struct TReference { QString Table; QString Column; };
     QList<TReference> ReferenceList() const;
 };

@@ -109,12 +109,14 @@ TResult TSupplierDocsSet::SaveDocument(RSupplierDoc &data)
 
 TResult TSupplierDocsSet::DeleteDocument(int dlId)
 {
+    std::optional<int> version;
     if (dlId == -1) {
         if (m_data->IsEmpty())
             return TResult::Fail(QString());
         dlId = dlIdFld->AsInteger();
+        version = RowVerFld->AsInteger();
     }
-    const TResult deleted = Delete(dlId);
+    const TResult deleted = Delete(dlId, version);
     if (deleted && m_data->Locate(QStringLiteral("dlId"), dlId))
         m_data->Delete();
     return deleted;
@@ -159,9 +161,9 @@ TResult TSupplierDocsSet::Save(RSupplierDoc &data)
     return saved;
 }
 
-TResult TSupplierDocsSet::Delete(int dlId)
+TResult TSupplierDocsSet::Delete(int dlId, std::optional<int> version)
 {
-    return Table().Delete(dlId);
+    return Table().Delete(dlId, {}, version);
 }
 
 bool TSupplierDocsSet::FetchDocumentData(int dlId, QByteArray &data)

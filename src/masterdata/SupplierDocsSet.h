@@ -50,13 +50,14 @@ public:
     // it into the set. An update never replaces the stored bytes. An update of a document
     // that another workstation changed or deleted since it was read is refused.
     TResult SaveDocument(RSupplierDoc &data);
-    // -1: the current row; taken out of the set when deleted.
+    // -1: the current row, deleted only over the version it was read at; taken out of the
+    // set when deleted.
     TResult DeleteDocument(int dlId = -1);
 
     // The class-level forms. Save raises EOpenBuyError when the file of a new document cannot
     // be read; nothing is written then.
     static TResult Save(RSupplierDoc &data);
-    static TResult Delete(int dlId);
+    static TResult Delete(int dlId, std::optional<int> version = std::nullopt);
     // The stored document, without its bytes.
     static bool GetById(int dlId, RSupplierDoc &data);
     static bool FetchDocumentData(int dlId, QByteArray &data);

@@ -69,18 +69,15 @@ TResult TSupplierSet::Save(RSupplier &data)
     return Table().Save(Decl(), data, data.Id);
 }
 
-TResult TSupplierSet::Delete(int id)
+TResult TSupplierSet::Delete(int id, std::optional<int> version)
 {
     return Table().Delete(id,
                           {QStringLiteral("delete from supplierdocs where SupplierId=:Id"),
-                           QStringLiteral("delete from suppwares where SupplierId=:Id")});
+                           QStringLiteral("delete from suppwares where SupplierId=:Id")},
+                          version);
 }
 
 bool TSupplierSet::GetById(int id, RSupplier &data)
 {
-    TSupplierSet set;
-    if (!set.LoadById(id))
-        return false;
-    data = set.AsData();
-    return true;
+    return ReadById<TSupplierSet>(id, data);
 }

@@ -60,6 +60,6 @@ public:
     static TResult Save(RSupplier &data);
     // Deletes the supplier with its documents and prices, all or nothing; refused while
     // bills name the supplier.
-    static TResult Delete(int id);
+    static TResult Delete(int id, std::optional<int> version = std::nullopt);
     static bool GetById(int id, RSupplier &data);
 };

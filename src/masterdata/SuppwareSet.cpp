@@ -114,11 +114,7 @@ bool TSuppwareSet::LoadById(int id)
 
 bool TSuppwareSet::GetById(int id, RSuppware &data)
 {
-    TSuppwareSet set;
-    if (!set.LoadById(id))
-        return false;
-    data = set.AsData();
-    return true;
+    return ReadById<TSuppwareSet>(id, data);
 }
 
 TResult TSuppwareSet::Save(RSuppware &data)
@@ -126,9 +122,9 @@ TResult TSuppwareSet::Save(RSuppware &data)
     return Table().Save(Decl(), data, data.Id);
 }
 
-TResult TSuppwareSet::Delete(int id)
+TResult TSuppwareSet::Delete(int id, std::optional<int> version)
 {
-    return Table().Delete(id);
+    return Table().Delete(id, {}, version);
 }
 
 TResult TSuppwareSet::SaveItem(RSuppware &data)
@@ -144,7 +140,8 @@ TResult TSuppwareSet::DeleteCurrentItem()
     TDataSet *d = DataSet();
     if (!d->Active() || d->IsEmpty())
         return TResult::Fail(QString());
-    const TResult deleted = Delete(IdFld->AsInteger());
+    const RSuppware current = AsData();
+    const TResult deleted = Delete(current.Id, current.RowVer);
     if (deleted)
         d->Delete();
     return deleted;

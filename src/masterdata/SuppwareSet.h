@@ -68,14 +68,15 @@ public:
 
     // Saves, then puts the record into the loaded set.
     TResult SaveItem(RSuppware &data);
-    // Deletes the current row in the database and then from the set.
+    // Deletes the current row (over the version it was read at) in the database, then
+    // from the set.
     TResult DeleteCurrentItem();
 
     static const TRecordDecl<RSuppware> &Decl();
     static const TMasterTable &Table();
     static QString SelectSql();
     static TResult Save(RSuppware &data);
-    static TResult Delete(int id);
+    static TResult Delete(int id, std::optional<int> version = std::nullopt);
     static bool GetById(int id, RSuppware &data);
 
 private:

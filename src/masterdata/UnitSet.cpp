@@ -38,16 +38,12 @@ TResult TUnitSet::Save(RUnit &data)
     return Table().Save(Decl(), data, data.Id);
 }
 
-TResult TUnitSet::Delete(int id)
+TResult TUnitSet::Delete(int id, std::optional<int> version)
 {
-    return Table().Delete(id);
+    return Table().Delete(id, {}, version);
 }
 
 bool TUnitSet::GetById(int id, RUnit &data)
 {
-    TUnitSet set;
-    if (!set.LoadById(id))
-        return false;
-    data = set.AsData();
-    return true;
+    return ReadById<TUnitSet>(id, data);
 }

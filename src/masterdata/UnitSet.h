@@ -33,6 +33,6 @@ public:
     static TResult Save(RUnit &data);
     // The standard refusal with the driver's text comes back in error when the database
     // refuses.
-    static TResult Delete(int id);
+    static TResult Delete(int id, std::optional<int> version = std::nullopt);
     static bool GetById(int id, RUnit &data);
 };

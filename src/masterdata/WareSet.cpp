@@ -157,18 +157,14 @@ TResult TWareSet::Save(RWare &data)
     return saved;
 }
 
-TResult TWareSet::Delete(int id)
+TResult TWareSet::Delete(int id, std::optional<int> version)
 {
-    return Table().Delete(id);
+    return Table().Delete(id, {}, version);
 }
 
 bool TWareSet::GetById(int id, RWare &data)
 {
-    TWareSet set;
-    if (!set.LoadById(id))
-        return false;
-    data = set.AsData();
-    return true;
+    return ReadById<TWareSet>(id, data);
 }
 
 int TWareSet::ReassignCategory(const RWareCata &oldCata, const RWareCata &newCata,

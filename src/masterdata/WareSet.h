@@ -120,7 +120,7 @@ public:
     static bool Check(const RWare &data, QString *message);
     static TResult Save(RWare &data);
     // Refused while bills, supplier prices or stock documents name the goods item.
-    static TResult Delete(int id);
+    static TResult Delete(int id, std::optional<int> version = std::nullopt);
     static bool GetById(int id, RWare &data);
     // Moves every goods item of one category into another; the number moved, or -1 with
     // the reason in message when the target is no category.

@@ -162,6 +162,52 @@ private slots:
         QVERIFY(!d->BookmarkValid(mark));
     }
 
+    // A column is stored by the kind of its first value; a value of another type, a null
+    // or an edit must still read back exactly as written, type included.
+    void cellsReadBackAsWritten_data()
+    {
+        const QVariantList values = {
+            qint64(5000000000), QStringLiteral("五金"), 2.5, QVariant(), 7,
+            QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)), QDate(2024, 1, 1), true,
+            QByteArray("\0x", 2), quint64(9), QStringLiteral("五金"), -0.0,
+            QDateTime(QDate(2024, 3, 1), QTime(1, 2, 3), Qt::UTC)};
+        QTest::addColumn<QVariantList>("values");
+        // Every rotation lets another type come first.
+        for (int first = 0; first < values.size(); ++first) {
+            QVariantList rotated = values.mid(first) + values.mid(0, first);
+            QTest::addRow("%s first", values[first].isNull() ? "null"
+                                                             : values[first].typeName())
+                << rotated;
+        }
+    }
+
+    void cellsReadBackAsWritten()
+    {
+        QFETCH(QVariantList, values);
+        TDataSet d;
+        TField *f = d.AddField(TFieldType::Variant, QStringLiteral("V"));
+        d.Open();
+        for (const QVariant &v : values) {
+            d.Append();
+            f->SetValue(v);
+            d.Post();
+        }
+        // Edited and cancelled, the first row keeps its value.
+        d.First();
+        d.Edit();
+        f->SetValue(QStringLiteral("changed"));
+        d.Cancel();
+        for (int pos = 0; pos < values.size(); ++pos) {
+            const QVariant got = d.StoredValue(d.RowIdAt(pos), 0);
+            const QVariant &want = values[pos];
+            QCOMPARE(got.isNull(), want.isNull());
+            if (want.isNull())
+                continue;
+            QCOMPARE(got.typeId(), want.typeId());
+            QCOMPARE(got, want);
+        }
+    }
+
     void navigationFlags()
     {
         TLineSet set;

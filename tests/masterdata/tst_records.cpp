@@ -152,7 +152,7 @@ private slots:
         QFETCH(int, firstId);
         using TSave = TResult (*)(RItem &);
         using TGet = bool (*)(int, RItem &);
-        using TDelete = TResult (*)(int);
+        using TDelete = TResult (*)(int, std::optional<int>);
         const TSave saves[] = {&TBankSet::Save, &TbuPlanTypeSet::Save, &TbuOrderTypeSet::Save,
                                &TShldoutItemSet::Save};
         const TGet gets[] = {&TBankSet::GetById, &TbuPlanTypeSet::GetById,
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(gets[table](item.Id, loaded));
         QCOMPARE(loaded.Name, item.Name);
         QCOMPARE(loaded.Note, item.Note);
-        QVERIFY(deletes[table](item.Id));
+        QVERIFY(deletes[table](item.Id, item.RowVer));
         QVERIFY(!gets[table](item.Id, loaded));
     }
 
@@ -390,6 +390,36 @@ private slots:
         QVERIFY(!missing);
         QCOMPARE(missing.Text, QStringLiteral("供应商已被其他用户删除, 请重新选择."));
         QCOMPARE(Count("select count(*) from supplierdocs"), 0);
+    }
+
+    void deleteOfAnOutdatedRecordIsRefused()
+    {
+        // Another workstation saved the supplier after this one read it: the delete over
+        // the old version is refused as outdated and its clean-ups (the documents) are
+        // taken back; over the stored version it goes through; a second delete finds
+        // nothing and is no question of versions.
+        RSupplier s;
+        s.Name = "联华电子";
+        QVERIFY(TSupplierSet::Save(s));
+        const RSupplier seen = s;
+        TheDatabase().ExecSQL("insert into supplierdocs(dlId, SupplierId, DocName) "
+                              "values(1, :Id, 'a')", {DBParam("Id", s.Id)});
+        s.Tel = "021-5555";
+        QVERIFY(TSupplierSet::Save(s));
+
+        const TResult refused = TSupplierSet::Delete(seen.Id, seen.RowVer);
+        QVERIFY(!refused);
+        QVERIFY(refused.Outdated);
+        QCOMPARE(refused.Text, QStringLiteral("该资料已被其他用户修改, 请刷新后再删除."));
+        QVERIFY(!TheDatabase().InTransaction());
+        QCOMPARE(Count("select count(*) from supplierdocs"), 1);
+        QCOMPARE(Count("select count(*) from supplier"), 1);
+
+        QVERIFY(TSupplierSet::Delete(s.Id, s.RowVer));
+        QCOMPARE(Count("select count(*) from supplierdocs"), 0);
+        const TResult gone = TSupplierSet::Delete(s.Id, s.RowVer);
+        QVERIFY(!gone && !gone.Outdated);
+        QCOMPARE(gone.Text, QStringLiteral("记录不存在或已被删除."));
     }
 
     void refusedDeleteKeepsDocumentsAndPrices()

@@ -625,11 +625,11 @@ void TksDBGrid::QuickFilter(const QString &text)
             columns.append(f->Index());
     ds->SetFilter([columns, text](const TDataSet &data, int rowId) {
         for (int c : columns) {
-            const QVariant &v = data.StoredValue(rowId, c);
-            if (v.typeId() == QMetaType::QString
-                    ? static_cast<const QString *>(v.constData())->contains(text,
-                                                                           Qt::CaseInsensitive)
-                    : v.toString().contains(text, Qt::CaseInsensitive))
+            // A stored text is searched in place, without a copy per cell.
+            const QString *stored = data.StoredText(rowId, c);
+            if (stored ? stored->contains(text, Qt::CaseInsensitive)
+                       : data.StoredValue(rowId, c).toString().contains(text,
+                                                                         Qt::CaseInsensitive))
                 return true;
         }
         return false;

@@ -75,11 +75,11 @@ class TMasterDeclOf : public TMasterDecl
 {
 public:
     using TRecord = TRecordOf<TSet>;
-    // Opens the table's editor on a record: save writes it, remove deletes a record by
-    // key (the supplier editor's 删除). True when the editor closed with OK.
+    // Opens the table's editor on a record: save writes it, remove deletes the record as
+    // the editor holds it (the supplier editor's 删除). True when the editor closed with OK.
     using TEditor = std::function<bool(QWidget *owner, const TRecord &record,
                                        const TSaveCallback<TRecord> &save,
-                                       const std::function<bool(int id)> &remove)>;
+                                       const std::function<bool(const TRecord &)> &remove)>;
 
     TEditor Editor;
     // The fields offered for quick search, in order.

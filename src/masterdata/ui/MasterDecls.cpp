@@ -35,7 +35,9 @@ typename TMasterDeclOf<TSet>::TEditor SmallEditor()
 {
     using TRecord = TRecordOf<TSet>;
     return [](QWidget *owner, const TRecord &record, const TSaveCallback<TRecord> &save,
-              const std::function<bool(int)> &) { return EditRecord(owner, record, save); };
+              const std::function<bool(const TRecord &)> &) {
+        return EditRecord(owner, record, save);
+    };
 }
 
 // The generic list window, its picker and the small editor: what most tables are.
@@ -69,7 +71,9 @@ const TMasterDeclOf<TWareSet> &MasterDecl<TWareSet>()
         t.Window = W::WareList;
         t.ListWindow = OpenGoodsList;
         t.Editor = [](QWidget *owner, const RWare &ware, const TSaveCallback<RWare> &save,
-                      const std::function<bool(int)> &) { return EditWare(owner, ware, save); };
+                      const std::function<bool(const RWare &)> &) {
+            return EditWare(owner, ware, save);
+        };
         t.SearchFields = {&TWareSet::LookIdFld, &TWareSet::CodeFld, &TWareSet::NameFld,
                           &TWareSet::PartNoFld, &TWareSet::BarcodeFld};
         t.DeleteNamesRecord = false;

@@ -22,7 +22,7 @@ using TSaveCallback = std::function<bool(TRecord &)>;
 bool EditWare(QWidget *owner, const RWare &ware, const TSaveCallback<RWare> &save);
 bool EditSupplier(QWidget *owner, const RSupplier &supplier,
                   const TSaveCallback<RSupplier> &save,
-                  const std::function<bool(int id)> &remove);
+                  const std::function<bool(const RSupplier &)> &remove);
 // The small editors, found by the record type.
 bool EditRecord(QWidget *owner, const RItem &item, const TSaveCallback<RItem> &save);
 bool EditRecord(QWidget *owner, const RDept &dept, const TSaveCallback<RDept> &save);

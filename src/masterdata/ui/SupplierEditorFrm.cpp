@@ -17,6 +17,7 @@
 #include "masterdata/ui/MasterLayouts.h"
 #include "masterdata/ui/SupDocsEditorFrm.h"
 #include "masterdata/ui/SuppwareEditFrm.h"
+#include "masterdata/ui/ViewList.h"
 #include "shell/base/Refusal.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ QWidget *GridPage(QWidget *parent, TDBGrid *grid, const QList<QPushButton *> &bu
 } // namespace
 
 TSupplierEditorFrm::TSupplierEditorFrm(QWidget *owner, TSaveCallback<RSupplier> save,
-                                       std::function<bool(int)> remove)
+                                       std::function<bool(const RSupplier &)> remove)
     : TaFrm(owner, QStringLiteral("SupplierEditorFrm"), Qt::Dialog),
       m_save(std::move(save)), m_remove(std::move(remove))
 {
@@ -321,7 +322,7 @@ void TSupplierEditorFrm::btnDeleteClick()
         return;
     if (!Confirm(QStringLiteral("确定要删除' %1 '吗?").arg(m_supplier.Name)))
         return;
-    if (m_remove && m_remove(m_supplier.Id))
+    if (m_remove && m_remove(m_supplier))
         accept();
 }
 
@@ -354,8 +355,11 @@ void TSupplierEditorFrm::DocDeleteClick()
 {
     if (Docs->DataSet()->IsEmpty())
         return;
-    if (ConfirmDelete(Docs->AsData().DocName))
-        TellRefusal(Docs->DeleteDocument(-1), QStringLiteral("该资料"));
+    const RSupplierDoc doc = Docs->AsData();
+    RSupplierDoc stored;
+    if (ConfirmDelete(doc.DocName)
+        && ReadAgainAfter<TSupplierDocsSet>(Docs->DeleteDocument(-1), doc.dlId, stored))
+        Docs->SetAsData(stored);
 }
 
 QString TSupplierEditorFrm::DocumentTempPath(const QString &docName)
@@ -430,11 +434,15 @@ void TSupplierEditorFrm::PriceDeleteClick()
         return;
     if (!Confirm(QStringLiteral("确定要删除此供货信息吗?")))
         return;
-    TellRefusal(Prices->DeleteCurrentItem(), QStringLiteral("该资料"));
+    const int id = Prices->AsData().Id;
+    RSuppware stored;
+    if (ReadAgainAfter<TSuppwareSet>(Prices->DeleteCurrentItem(), id, stored))
+        Prices->SetAsData(stored);
 }
 
 bool EditSupplier(QWidget *owner, const RSupplier &supplier,
-                  const TSaveCallback<RSupplier> &save, const std::function<bool(int id)> &remove)
+                  const TSaveCallback<RSupplier> &save,
+                  const std::function<bool(const RSupplier &)> &remove)
 {
     CheckRight(Rights::Suppliers);
     TSupplierEditorFrm editor(owner, save, remove);

@@ -24,7 +24,7 @@ public:
     enum TState { stNew = 0, stChanged = 1, stBrowse = 2 };
 
     TSupplierEditorFrm(QWidget *owner, TSaveCallback<RSupplier> save,
-                       std::function<bool(int id)> remove);
+                       std::function<bool(const RSupplier &)> remove);
     ~TSupplierEditorFrm() override;
 
     // Shows a supplier: browsing when it has an Id, else a new one.
@@ -92,7 +92,7 @@ private:
     QList<TksEdit *> TextEdits() const;
 
     TSaveCallback<RSupplier> m_save;
-    std::function<bool(int)> m_remove;
+    std::function<bool(const RSupplier &)> m_remove;
     RSupplier m_supplier;
     int m_lastShownId = 0;      // the last supplier shown with an Id, for "取消"
     int m_state = stNew;

@@ -58,34 +58,41 @@ TImportWizard &ImportWizard();
 // The list's own message when bills stand in the way of a delete, with the reason.
 void ShowIntegrity(const QString &reason);
 
-// Deletes one record by key: references are looked up first so that the operator sees the
-// list's own message (and only that one); a bill saved meanwhile that names the record makes
-// the database keep it, and the delete says so.
-template<class TSet>
-bool DeleteChecked(int id)
-{
-    const QString refused = TSet::Table().References(id);
-    if (!refused.isEmpty()) {
-        ShowIntegrity(refused);
-        return false;
-    }
-    const TResult deleted = TSet::Delete(id);
-    if (!deleted && !deleted.Text.isEmpty())
-        ShowInfo(deleted.Text);
-    return deleted.Ok;
-}
-
-// After a refused save of a master record: tells the refusal; a record refused as outdated
-// that the operator wants read again is read into stored. False when there is nothing to
-// read (the refusal was another, the operator keeps the input, the record is gone: told).
+// After a refused save or delete of a master record: tells the refusal (as a box of the
+// given kind); a record refused as outdated that the operator wants read again is read into
+// stored. False when there is nothing to read (the refusal was another, the operator keeps
+// the input, the record is gone: told).
 template<class TSet, class R>
-bool ReadAgainAfter(const TResult &refused, int id, R &stored)
+bool ReadAgainAfter(const TResult &refused, int id, R &stored,
+                    TMessageLayer::Kind kind = TMessageLayer::Kind::Error)
 {
-    if (!TellRefusal(refused, QStringLiteral("该资料")))
+    if (!TellRefusal(refused, QStringLiteral("该资料"), kind))
         return false;
     if (TSet::GetById(id, stored))
         return true;
     ShowInfo(QStringLiteral("该资料已被其他用户删除."));
+    return false;
+}
+
+// Deletes one record over the version it was read at: references are looked up first so
+// that the operator sees the list's own message (and only that one); a bill saved meanwhile
+// that names the record makes the database keep it, and the delete says so. A record that
+// another workstation changed since is not deleted; when the operator wants it read again,
+// reread gets the stored record.
+template<class TSet, class R>
+bool DeleteChecked(const R &record, const std::function<void(const R &stored)> &reread)
+{
+    const QString refused = TSet::Table().References(record.Id);
+    if (!refused.isEmpty()) {
+        ShowIntegrity(refused);
+        return false;
+    }
+    const TResult deleted = TSet::Delete(record.Id, record.RowVer);
+    if (deleted)
+        return true;
+    R stored;
+    if (ReadAgainAfter<TSet>(deleted, record.Id, stored, TMessageLayer::Kind::Info))
+        reread(stored);
     return false;
 }
 
@@ -122,7 +129,7 @@ public:
             return;
         const TRecord record = this->AsData();
         if (ConfirmDelete(m_decl.DeleteNamesRecord ? record.Name : QString())
-            && DeleteChecked<TSet>(record.Id))
+            && DeleteChecked<TSet>(record, Rereader()))
             this->DeleteCurrent();
     }
     void Refresh() override { this->LoadAll(); }
@@ -161,16 +168,21 @@ private:
         };
     }
     // An editor that deletes the record it shows takes the row out of the list with it.
-    std::function<bool(int)> Remover()
+    std::function<bool(const TRecord &)> Remover()
     {
-        return [this](int id) {
-            if (!DeleteChecked<TSet>(id))
+        return [this](const TRecord &record) {
+            if (!DeleteChecked<TSet>(record, Rereader()))
                 return false;
             TDataSet *data = this->DataSet();
-            if (data->Active() && data->Locate(QStringLiteral("Id"), id))
+            if (data->Active() && data->Locate(QStringLiteral("Id"), record.Id))
                 this->DeleteCurrent();
             return true;
         };
+    }
+    // A record read again after a refused delete replaces its row.
+    std::function<void(const TRecord &)> Rereader()
+    {
+        return [this](const TRecord &stored) { this->SetAsData(stored); };
     }
 
     const TMasterDeclOf<TSet> &m_decl;

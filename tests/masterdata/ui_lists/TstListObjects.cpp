@@ -94,6 +94,18 @@ private slots:
         QCOMPARE(list.AsData().Name, QStringLiteral("赵敏华"));
         QCOMPARE(list.DataSet()->RecordCount(), before + 1);
 
+        // Saved by another workstation since the list read it: not deleted unseen; Yes
+        // to reading it again shows the stored record, whose delete then goes through.
+        REmployee elsewhere = stored;
+        elsewhere.Tel = QStringLiteral("13900000009");
+        QVERIFY(TEmployeeSet::Save(elsewhere));
+        messages->Answers = {true, true};
+        list.DeleteItem(nullptr);
+        QVERIFY(messages->LastText().contains(QStringLiteral("该资料已被其他用户修改")));
+        QVERIFY(TEmployeeSet::GetById(added.Id, stored));
+        QCOMPARE(list.AsData().Tel, QStringLiteral("13900000009"));
+        QCOMPARE(list.AsData().RowVer, elsewhere.RowVer);
+
         // Cancelled confirmation: nothing goes.
         messages->Answers = {false};
         list.DeleteItem(nullptr);
