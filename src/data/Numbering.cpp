@@ -37,13 +37,18 @@ QString NextBillCode(const QString &prefix, const QString &table, TDatabase &dat
     // Both the search and the written code take the month from the server's clock, so
     // that two workstations whose clocks disagree at a month end number alike.
     const QString stem = prefix + database.ServerNow().toString(QStringLiteral("yyMM"));
-    const QString pattern = database.Dialect().QuoteText(stem + u'%');
     // Past 9999 the sequence grows a digit; the longest codes hold the greatest sequence.
+    // The range keeps the read on the index of the code column (a pattern alone reads every
+    // code of the table on either engine); the pattern keeps exactly the codes of the stem.
     TRecordSet set(database);
-    set.OpenSQL(QStringLiteral("select max(Code) from %1 where Code like %2 and length(Code)="
-                               "(select max(length(Code)) from %1 where Code like %2)")
-                    .arg(table, pattern));
-    const QString last = set.DataSet()->Field(0)->AsString();
+    set.OpenSQL(QStringLiteral("select Code from %1 where Code>=:Low and Code<=:High and Code like "
+                               ":Pattern order by length(Code) desc, Code desc limit 1")
+                    .arg(table),
+                {DBParam(QStringLiteral("Low"), stem + u'0'),
+                 DBParam(QStringLiteral("High"), stem + QString(32, u'9')),
+                 DBParam(QStringLiteral("Pattern"), stem + u'%')});
+    const TDataSet *rows = set.DataSet();
+    const QString last = rows->IsEmpty() ? QString() : rows->Field(0)->AsString();
     int sequence = 1;
     if (!last.isEmpty()) {
         bool ok = false;

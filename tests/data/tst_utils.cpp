@@ -209,12 +209,15 @@ private slots:
         QCOMPARE(NextBillCode("AR", "buy"), stem + "0001");
         TheDatabase().ExecSQL("insert into buy(Id, Code) values(3, :C)", {DBParam("C", stem + "0009")});
         QCOMPARE(NextBillCode("AR", "buy"), stem + "0010");
+        // A code of the month that is not a number (typed by another program) is passed over.
+        TheDatabase().ExecSQL("insert into buy(Id, Code) values(6, :C)", {DBParam("C", stem + "ABCD")});
+        QCOMPARE(NextBillCode("AR", "buy"), stem + "0010");
         // Past 9999 the sequence grows instead of starting again.
         TheDatabase().ExecSQL("insert into buy(Id, Code) values(4, :C)", {DBParam("C", stem + "9999")});
         QCOMPARE(NextBillCode("AR", "buy"), stem + "10000");
         TheDatabase().ExecSQL("insert into buy(Id, Code) values(5, :C)", {DBParam("C", stem + "10000")});
         QCOMPARE(NextBillCode("AR", "buy"), stem + "10001");
-        QCOMPARE(NewId("buy"), 6);
+        QCOMPARE(NewId("buy"), 7);
         QCOMPARE(NewId("buydl", "dlId"), 1);
     }
 
