@@ -88,21 +88,51 @@ QVariant TRowReader::Shared(int column, const char *bytes, qsizetype length,
     }
 }
 
+QVariant &TLoadRow::operator[](int field)
+{
+    const size_t f = size_t(field);
+    if (!m_asked[f]) {
+        m_asked[f] = 1;
+        m_touched.push_back(field);
+        const int column = m_source[f];
+        m_values[f] = column >= 0 ? m_reader->Value(column) : QVariant();
+    }
+    return m_values[f];
+}
+
 void TRowReader::ReadInto(TDataSet &data, const std::vector<int> &target,
-                          const std::function<void(QVariant *row)> &complete,
+                          const std::function<void(TLoadRow &row)> &complete,
                           const std::function<void(int rows)> &progress)
 {
     const int columns = int(target.size());
+    TLoadRow load;
+    if (complete) {
+        const size_t fields = size_t(data.FieldCount());
+        load.m_reader = this;
+        load.m_source.assign(fields, -1);
+        for (int i = 0; i < columns; ++i)
+            if (target[size_t(i)] >= 0)
+                load.m_source[size_t(target[size_t(i)])] = i;
+        load.m_values.resize(fields);
+        load.m_asked.assign(fields, 0);
+    }
     int rows = 0;
     while (Next()) {
+        const int row = data.AppendLoadRowId();
         if (complete) {
-            QVariant *values = data.AppendLoadRow();
-            for (int i = 0; i < columns; ++i)
-                if (target[size_t(i)] >= 0)
-                    values[target[size_t(i)]] = Value(i);
-            complete(values);
+            complete(load);
+            for (int i = 0; i < columns; ++i) {
+                const int field = target[size_t(i)];
+                if (field >= 0 && !load.m_asked[size_t(field)])
+                    Store(i, data.LoadColumn(field), row);
+            }
+            for (const int field : load.m_touched) {
+                data.LoadColumn(field).Set(row, load.m_values[size_t(field)]);
+                load.m_values[size_t(field)] = QVariant();
+                load.m_asked[size_t(field)] = 0;
+            }
+            load.m_touched.clear();
         } else {
-            const int row = data.AppendLoadRowId();
             for (int i = 0; i < columns; ++i)
                 if (target[size_t(i)] >= 0)
                     Store(i, data.LoadColumn(target[size_t(i)]), row);

@@ -18,6 +18,26 @@ class TDataSet;
 // load (equal texts of a column share one string), dates are read without a time zone lookup
 // per value. A value reads as the Qt driver would have delivered it, type included, so sets
 // see no difference.
+class TRowReader;
+
+// The row being loaded, as a completing load sees it: a field's value is read from the
+// result when the completion first asks for it (fields without a result column read null),
+// and what the completion assigns is stored. Every field it leaves alone goes straight into
+// the data set's typed storage, as in a load without completion.
+class TLoadRow
+{
+public:
+    QVariant &operator[](int field);
+
+private:
+    friend class TRowReader;
+    TRowReader *m_reader = nullptr;
+    std::vector<int> m_source;          // per field: its result column, or -1
+    std::vector<QVariant> m_values;     // per field, while the completion runs
+    std::vector<uint8_t> m_asked;
+    std::vector<int> m_touched;
+};
+
 class TRowReader
 {
 public:
@@ -34,10 +54,11 @@ public:
 
     // Appends every row to a loading data set: result column i into field target[i] (none
     // when negative). complete, when given, completes each row as values before it is
-    // stored; without it values go straight into the columns. progress gets the number of
+    // stored (only the fields it reads go through values); without it values go straight
+    // into the columns. progress gets the number of
     // rows read so far after each row.
     void ReadInto(TDataSet &data, const std::vector<int> &target,
-                  const std::function<void(QVariant *row)> &complete = {},
+                  const std::function<void(TLoadRow &row)> &complete = {},
                   const std::function<void(int rows)> &progress = {});
 
 protected:

@@ -102,7 +102,7 @@ void TBuyAprice::Query()
     const int tfund = TfundFld->Index();
     const int aprice = ApriceFld->Index();
     LoadSelect(m_database, m_data, QueryText(),
-        [=](QVariant *row) {
+        [=](TLoadRow &row) {
             const double qty = row[tqty].isNull() ? 0.0 : row[tqty].toDouble();
             const double fund = row[tfund].isNull() ? 0.0 : row[tfund].toDouble();
             row[aprice] = qty == 0.0 ? QVariant() : QVariant(RoundTo(fund / qty, 8));

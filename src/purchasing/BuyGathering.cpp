@@ -64,7 +64,7 @@ void TBuyGathering::Query()
     const int discount = DiscountFundFld->Index();
     const int balance = BalanceFundFld->Index();
     // Currency values keep 4 decimals; an empty sum stays empty and counts as 0.
-    LoadSelect(m_database, m_data, QueryText(), [=](QVariant *row) {
+    LoadSelect(m_database, m_data, QueryText(), [=](TLoadRow &row) {
         double balance4 = 0.0;
         for (int c : {total, paid, discount}) {
             if (row[c].isNull())

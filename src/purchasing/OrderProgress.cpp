@@ -192,7 +192,7 @@ void TOrderProgress::Query(TArrivalRead read)
     const int fund = FundFld->Index();
     m_data->ClearFilter();
     LoadSelect(m_database, m_data, QueryText(read),
-        [=](QVariant *row) {
+        [=](TLoadRow &row) {
             if (!row[arrived].isNull() && row[arrived].toDouble() == 0.0)
                 row[arrived] = NullDouble();
             row[residual] = Residual(row[ordered], row[arrived]);

@@ -80,7 +80,7 @@ void TOrderWareSums::Query()
         return value.isNull() ? 0.0 : RoundTo(value.toDouble(), 8);
     };
     LoadSelect(m_database, m_data, QueryText(),
-        [=](QVariant *row) {
+        [=](TLoadRow &row) {
             if (!row[fund].isNull())
                 row[fund] = RoundTo(row[fund].toDouble(), 2);
             // Arrived and still due read 0 when nothing; closed and over-arrived stay empty.

@@ -11,7 +11,7 @@
 #include <vector>
 
 void LoadSelect(TDatabase &database, TDataSet *data, const QString &sql,
-                const std::function<void(QVariant *row)> &complete,
+                const std::function<void(TLoadRow &row)> &complete,
                 const std::function<void(int row)> &progress)
 {
     std::unique_ptr<TRowReader> rows;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RowReader.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -14,5 +16,5 @@ class TDataSet;
 // statement, as every set shows it, and raised.
 // progress, when given, receives (row, expected rows or 0) after each row.
 void LoadSelect(TDatabase &database, TDataSet *data, const QString &sql,
-                const std::function<void(QVariant *row)> &complete = {},
+                const std::function<void(TLoadRow &row)> &complete = {},
                 const std::function<void(int row)> &progress = {});
