@@ -47,11 +47,7 @@ TResult CheckArrivalLines(TDatabase &database, const RInv &bill)
                                     "from buydl b inner join buinvfrmdl d on d.BuydlId=b.dlId "
                                     "where d.MastId=:Id)"), id);
     TRecordSet set(database);
-    set.OpenSQL(QStringLiteral(
-        "select d.dlId, b.dlId as Arrived, x.Code from (buinvfrmdl d left join buydl b "
-        "on b.dlId=d.BuydlId) left join (select od.BuydlId, od.MastId, o.Code from buinvfrmdl "
-        "od inner join buinvfrm o on o.Id=od.MastId) x on x.BuydlId=d.BuydlId and "
-        "x.MastId<>d.MastId where d.MastId=:Id order by d.dlId"), id);
+    set.OpenSQL(TbuInvBill2::ArrivalLinesCheckSql(), id);
     QHash<int, int> rowOf;
     for (int i = 0; i < bill.Lines.size(); ++i)
         rowOf.insert(bill.Lines[i].dlId, i + 1);
@@ -70,6 +66,18 @@ TResult CheckArrivalLines(TDatabase &database, const RInv &bill)
                               : TResult::Fail(problems.join(QStringLiteral("\r\n")));
 }
 } // namespace
+
+QString TbuInvBill2::ArrivalLinesCheckSql()
+{
+    // The other invoices' lines are only those naming this invoice's arrival lines: joined
+    // to every invoice line, the check read all of them on each save.
+    return QStringLiteral(
+        "select d.dlId, b.dlId as Arrived, x.Code from (buinvfrmdl d left join buydl b "
+        "on b.dlId=d.BuydlId) left join (select od.BuydlId, od.MastId, o.Code from buinvfrmdl "
+        "od inner join buinvfrm o on o.Id=od.MastId where od.BuydlId in (select BuydlId from "
+        "buinvfrmdl where MastId=:Id)) x on x.BuydlId=d.BuydlId and x.MastId<>d.MastId "
+        "where d.MastId=:Id order by d.dlId");
+}
 
 const TRecordDecl<RInv> &TbuInvBill2::HeaderDecl()
 {

@@ -31,4 +31,8 @@ public:
     // The invoice line for an arrival line as the arrival lists show it (with the sign of
     // its arrival type, given).
     static RInvdl LineOf(const RBuyDetail &arrival, int sign);
+    // The save's check of the stored lines of invoice :Id: each line (dlId), the arrival
+    // line it names (Arrived, null when deleted) and the Code of every other invoice
+    // naming that arrival line.
+    static QString ArrivalLinesCheckSql();
 };

@@ -34,12 +34,20 @@ TBuyGathering::TBuyGathering(TDatabase &database)
 QString TBuyGathering::QueryText() const
 {
     // The goods criteria pick bills through their lines; the payments are summed once
-    // per arrival code in the same statement, for one supplier's arrivals only those that
-    // name them (the payment picker opens on one supplier).
-    const QString payments = TWhereBuilder::IsIdSet(m_where->SupplierIdFld)
-        ? QStringLiteral(" where pd.BuyCode in (select b2.Code from buy b2 where "
-                         "b2.SupplierId=%1)").arg(m_where->SupplierIdFld->AsInteger())
-        : QString();
+    // per arrival code in the same statement. Under criteria only the payment lines that
+    // name a chosen arrival's code are summed (the payment picker opens on one supplier):
+    // all of them, grouped, cost more than the chosen arrivals themselves.
+    const QString header = m_where->HeaderConditions(m_database);
+    const QString goods = m_where->GoodsConditions(m_database);
+    // The bills with lines; under goods criteria those with such a line, found through
+    // the lines (asked bill by bill, the goods of a category were looked up for each).
+    const QString withLines = goods.isEmpty()
+        ? QStringLiteral("exists (select 1 from buydl d where d.MastId=m.Id)")
+        : QStringLiteral("m.Id in (select d.MastId from buydl d where 1=1%1)").arg(goods);
+    const QString payments = header.isEmpty() && goods.isEmpty()
+        ? QString()
+        : QStringLiteral(" where pd.BuyCode in (select m.Code from buy m where %1%2)")
+              .arg(goods.isEmpty() ? QStringLiteral("1=1") : withLines, header);
     return QStringLiteral(
         "select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
         "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
@@ -49,10 +57,8 @@ QString TBuyGathering::QueryText() const
         "left join supplier p on m.SupplierId=p.Id) left join (select pd.BuyCode, "
         "sum(pm.Sign*pd.dlPayFund) as PaymentFund, sum(pm.Sign*pd.dlDisFund) as DiscountFund "
         "from paymentdl pd inner join payment pm on pd.MastId=pm.Id%1 group by pd.BuyCode) g "
-        "on g.BuyCode=m.Code) where exists (select 1 from buydl d where d.MastId=m.Id%2)%3 "
-        "order by m.Id")
-        .arg(payments, m_where->GoodsConditions(m_database),
-             m_where->HeaderConditions(m_database));
+        "on g.BuyCode=m.Code) where %2%3 order by m.Id")
+        .arg(payments, withLines, header);
 }
 
 void TBuyGathering::Query()

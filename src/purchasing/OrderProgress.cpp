@@ -118,13 +118,16 @@ TOrderProgress::TOrderProgress(TDatabase &database)
     WareCaptions::Apply(*DataSet());
 }
 
-QString TOrderProgress::ArrivedSql(const QString &headerConditions)
+QString TOrderProgress::ArrivedSql(const QString &headerConditions,
+                                  const QString &lineConditions)
 {
-    // One supplier's lines should not cost a pass over every arrival line.
-    const QString lines = headerConditions.isEmpty()
+    // One supplier's or one goods item's lines should not cost a pass over every arrival
+    // line.
+    const QString lines = headerConditions.isEmpty() && lineConditions.isEmpty()
         ? QStringLiteral("sd.OrdlId is not null")
-        : QStringLiteral("sd.OrdlId in (select od.dlId from buorderfrmdl od inner join "
-                         "buorderfrm m on m.Id=od.MastId where 1=1%1)").arg(headerConditions);
+        : QStringLiteral("sd.OrdlId in (select d.dlId from buorderfrmdl d inner join "
+                         "buorderfrm m on m.Id=d.MastId where 1=1%1%2)")
+              .arg(headerConditions, lineConditions);
     // "+0.1-0.1" makes the sum a floating-point column in both dialects.
     return QStringLiteral(
         "select sd.OrdlId, sum(sd.Qty*st.Sign)+0.1-0.1 as ArrQty, max(sm.BizDate) as ArrDate "
@@ -148,7 +151,8 @@ QString TOrderProgress::QueryText(TArrivalRead read) const
     const QString from = read == TArrivalRead::Correlated
         ? QString::fromLatin1(Joins)
         : QStringLiteral("(%1 left join (%2) x on x.OrdlId=d.dlId)")
-              .arg(QLatin1String(Joins), ArrivedSql(header));
+              .arg(QLatin1String(Joins),
+                   ArrivedSql(header, m_where->LineConditions(m_database, false)));
     const QString select = QStringLiteral("select %1%2 from %3%4")
         .arg(QLatin1String(Columns), arrivals, from, TWhereBuilder::AsWhere(conditions));
     // The completion criterion needs the arrived quantity, so it filters the lines read.

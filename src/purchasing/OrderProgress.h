@@ -57,8 +57,10 @@ public:
 
     // Pieces of SQL that the order list shares: the arrived quantity (ArrQty) and latest
     // arrival date (ArrDate) per order line (OrdlId), and a line's quantity still due. With
-    // header conditions (" and m.…") only the lines of the orders they take are read.
-    static QString ArrivedSql(const QString &headerConditions = QString());
+    // header conditions (" and m.…") and line conditions (" and d.…", the order line) only
+    // the arrivals of the order lines they take are read.
+    static QString ArrivedSql(const QString &headerConditions = QString(),
+                              const QString &lineConditions = QString());
     static QString ResidualSql(const QString &qty, const QString &arrived);
 
     TField *BillIdFld;

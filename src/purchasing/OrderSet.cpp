@@ -38,6 +38,12 @@ TOrderSet::TOrderSet(TDatabase &database) : TRecordSet(database), m_where(new TO
 QString TOrderSet::QueryText() const
 {
     const QString header = m_where->HeaderConditions(Database());
+    const QString lines = m_where->LineConditions(Database(), false);
+    // The orders listed: those the header criteria take with a line the line criteria take.
+    const QString orders = lines.isEmpty()
+        ? header
+        : header + QStringLiteral(" and m.Id in (select d.MastId from buorderfrmdl d "
+                                  "where 1=1%1)").arg(lines);
     // Open lines per order, over all its lines (not only those the line criteria take).
     const QString open = QStringLiteral(
         "select od.MastId, sum(case when oc.OrdlId is null and %1>0 then 1 else 0 end) "
@@ -45,7 +51,7 @@ QString TOrderSet::QueryText() const
         "left join (%2) x on x.OrdlId=od.dlId) "
         "where od.MastId in (select m.Id from buorderfrm m where 1=1%3) group by od.MastId")
         .arg(TOrderProgress::ResidualSql(QStringLiteral("od.Qty"), QStringLiteral("x.ArrQty")),
-             TOrderProgress::ArrivedSql(header), header);
+             TOrderProgress::ArrivedSql(orders), orders);
     return QStringLiteral(
         "select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.SupplierId, "
         "p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TotalFund, m.Note, "
@@ -56,7 +62,7 @@ QString TOrderSet::QueryText() const
         "left join employee e on e.Id=m.BuymanId) left join (%1) s on s.MastId=m.Id) "
         "where 1=1%2 group by m.Id, m.Code, m.BizDate, m.DeptId, h.Name, m.SupplierId, "
         "p.Name, m.BuymanId, e.Name, m.TotalFund, m.Note, m.TimeLimit")
-        .arg(open, header + m_where->LineConditions(Database(), false));
+        .arg(open, header + lines);
 }
 
 void TOrderSet::Query()

@@ -39,7 +39,8 @@ TOrderWareSums::TOrderWareSums(TDatabase &database)
 QString TOrderWareSums::QueryText() const
 {
     const QString header = m_where->HeaderConditions(m_database);
-    const QString conditions = header + m_where->LineConditions(m_database, false);
+    const QString lines = m_where->LineConditions(m_database, false);
+    const QString conditions = header + lines;
     // The execution of each goods item over the same order lines, whatever their
     // completion, in one grouped read: what the order execution shows line by line.
     const QString due = TOrderProgress::ResidualSql(QStringLiteral("d.Qty"),
@@ -58,7 +59,8 @@ QString TOrderWareSums::QueryText() const
         "from ((buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId) "
         "left join (%4) x on x.OrdlId=d.dlId) left join buordercom c on c.OrdlId=d.dlId "
         "where 1=1%2 group by d.WareId) e on e.WareId=s.WareId")
-        .arg(WareCaptions::SelectList(), conditions, due, TOrderProgress::ArrivedSql(header));
+        .arg(WareCaptions::SelectList(), conditions, due,
+             TOrderProgress::ArrivedSql(header, lines));
     // Finished 1: the goods with a whole unit or more still due.
     const bool openOnly = TWhereBuilder::IsSet(m_where->FinishedFld)
         && m_where->FinishedFld->AsInteger() == 1;

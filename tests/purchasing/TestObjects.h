@@ -8,3 +8,4 @@ QObject *NewBuyListsTest();
 QObject *NewConcurrencyTest();
 QObject *NewOrderTest();
 QObject *NewQueryShapesTest();
+QObject *NewQueryPlansTest();

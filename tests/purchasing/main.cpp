@@ -13,5 +13,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return RunTestObjects(argc, argv, {NewBillStoreTest(), NewBuyBillTest(), NewBuyListsTest(),
                                        NewOrderTest(), NewConcurrencyTest(),
-                                       NewQueryShapesTest()});
+                                       NewQueryShapesTest(), NewQueryPlansTest()});
 }
