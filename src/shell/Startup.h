@@ -29,6 +29,8 @@ public:
     std::function<bool()> CheckDatabase;
     // The automatic backup at exit; true when a backup was written.
     std::function<bool()> AutoBackup;
+    // Told the name of every step as it ends (the start-up probe times them).
+    std::function<void(const QString &step)> OnStep;
 
     // Runs start-up up to the running main window; false when the program is to end.
     bool Start();
@@ -43,7 +45,12 @@ public:
     QStringList Steps;
 
 private:
-    void Step(const QString &name) { Steps << name; }
+    void Step(const QString &name)
+    {
+        Steps << name;
+        if (OnStep)
+            OnStep(name);
+    }
     void Hint(const QString &text = QString());
     QStringList m_arguments;
     QPointer<TmainBuFrm> m_main;
