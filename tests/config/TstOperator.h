@@ -17,5 +17,7 @@ private slots:
     void passwordHashes_data();
     void passwordHashes();
     void programHashesSlowly();
+    void storedHashesStillMatch_data();
+    void storedHashesStillMatch();
     void clearTextRowIsHashedAtLogin();
 };
