@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 namespace {
 const QString Tag = QStringLiteral("P2");
@@ -136,6 +137,19 @@ bool SameBytes(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
+// The one check prepared ahead, with the question it answers.
+struct TPreparedCheck
+{
+    QString Stored;
+    QString Password;
+    std::future<bool> Matches;
+};
+
+TPreparedCheck &Prepared()
+{
+    static TPreparedCheck check;
+    return check;
+}
 } // namespace
 
 QString HashPassword(const QString &password)
@@ -162,7 +176,28 @@ bool PasswordMatches(const QString &stored, const QString &password)
     THash hash;
     if (!ParseHash(stored, &hash))
         return password == stored;
+    TPreparedCheck &prepared = Prepared();
+    if (prepared.Matches.valid() && prepared.Stored == stored && prepared.Password == password) {
+        prepared.Stored.clear();
+        prepared.Password.clear();
+        return prepared.Matches.get();
+    }
     return SameBytes(Derive(password, hash.Salt, hash.Iterations), hash.Key);
+}
+
+void PreparePasswordCheck(const QString &stored, const QString &password)
+{
+    THash hash;
+    if (!ParseHash(stored, &hash))
+        return;
+    TPreparedCheck &prepared = Prepared();
+    if (prepared.Matches.valid())
+        prepared.Matches.wait();
+    prepared.Stored = stored;
+    prepared.Password = password;
+    prepared.Matches = std::async(std::launch::async, [hash, password] {
+        return SameBytes(Derive(password, hash.Salt, hash.Iterations), hash.Key);
+    });
 }
 
 bool PasswordNeedsRehash(const QString &stored)

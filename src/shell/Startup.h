@@ -24,6 +24,9 @@ public:
     std::function<bool()> CompanyInfoEmpty;
     std::function<bool(QWidget *parent)> LoginDialog;
     std::function<bool(const QString &login, const QString &password)> LoginWith;
+    // A login on the command line is known once connected: its password check may start
+    // while the settings are read and the main window is built.
+    std::function<void(const QString &login, const QString &password)> PrepareLogin;
     // After connecting: false when the database's schema version keeps the program from
     // running (an older one not upgraded, a newer one).
     std::function<bool()> CheckDatabase;

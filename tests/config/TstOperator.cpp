@@ -181,6 +181,34 @@ void TstOperator::storedHashesStillMatch()
     QVERIFY(!PasswordMatches(other, password));
 }
 
+void TstOperator::preparedCheck_data()
+{
+    // A check prepared ahead answers only the question it was prepared for.
+    QTest::addColumn<QString>("preparedFor");
+    QTest::addColumn<bool>("sameHash");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("the right password") << "Geheim-9" << true << "Geheim-9" << true;
+    QTest::newRow("prepared wrong, asked right") << "geheim-9" << true << "Geheim-9" << true;
+    QTest::newRow("prepared right, asked wrong") << "Geheim-9" << true << "geheim-9" << false;
+    QTest::newRow("prepared for another hash") << "Geheim-9" << false << "Geheim-9" << true;
+}
+
+void TstOperator::preparedCheck()
+{
+    QFETCH(QString, preparedFor);
+    QFETCH(bool, sameHash);
+    QFETCH(QString, asked);
+    QFETCH(bool, matches);
+    const QString stored = HashPassword("Geheim-9");
+    const QString other = HashPassword("Anders-1");
+    PreparePasswordCheck(sameHash ? stored : other, preparedFor);
+    QCOMPARE(PasswordMatches(stored, asked), matches);
+    // Taken once: the same question again is answered afresh.
+    QCOMPARE(PasswordMatches(stored, asked), matches);
+    QVERIFY(PasswordMatches(other, "Anders-1"));
+}
+
 void TstOperator::clearTextRowIsHashedAtLogin()
 {
     // Rows written before passwords were hashed: they log in, once in clear text.

@@ -19,5 +19,7 @@ private slots:
     void programHashesSlowly();
     void storedHashesStillMatch_data();
     void storedHashesStillMatch();
+    void preparedCheck_data();
+    void preparedCheck();
     void clearTextRowIsHashedAtLogin();
 };

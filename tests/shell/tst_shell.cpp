@@ -158,6 +158,43 @@ private slots:
         startup.MainForm()->close();
     }
 
+    // Only the command line's login (three parameters) has its password check started early.
+    void loginPreparedFromCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("prepared");
+        QTest::newRow("three") << QStringList({"sa", "", "x"}) << QStringList({"sa", ""});
+        QTest::newRow("none") << QStringList() << QStringList();
+        QTest::newRow("two") << QStringList({"sa", ""}) << QStringList();
+    }
+    void loginPreparedFromCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, prepared);
+        TTestDatabase db;
+        db.CreateFull();
+        TScriptedMessageScope messages;
+        TTipsFrm::SetDailyTipPrompt(false);
+        TStartup startup(arguments);
+        startup.Connect = [] { return true; };
+        startup.LoginDialog = LoginSa;
+        startup.CompanyInfoEmpty = [] { return false; };
+        QStringList seen;
+        QStringList stepsBefore;
+        startup.PrepareLogin = [&](const QString &login, const QString &password) {
+            seen << login << password;
+            stepsBefore = startup.Steps;
+        };
+        QVERIFY(startup.Start());
+        QCOMPARE(seen, prepared);
+        if (!prepared.isEmpty())
+            QCOMPARE(stepsBefore, QStringList({"texts", "mall", "splash", "connected"}));
+        QCOMPARE(startup.Steps.mid(0, 9),
+                 QStringList({"texts", "mall", "splash", "connected", "settings", "errorhandler",
+                              "mainform", "login", "shown"}));
+        startup.MainForm()->close();
+    }
+
     void probeOrigin_data()
     {
         QTest::addColumn<QString>("value");
