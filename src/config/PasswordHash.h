@@ -12,6 +12,10 @@ QString HashPassword(const QString &password);
 bool IsPasswordHash(const QString &stored);
 // True when the password is the one stored (hashed, or in clear text in an old row).
 bool PasswordMatches(const QString &stored, const QString &password);
+// Starts comparing a password with a stored hash on another thread, for a login known before
+// it is asked for (the command line's at start-up, while the main window is built): the next
+// PasswordMatches of the same two takes the answer, once. Clear text needs no preparing.
+void PreparePasswordCheck(const QString &stored, const QString &password);
 // Clear text, or a hash of fewer iterations than new hashes get.
 bool PasswordNeedsRehash(const QString &stored);
 

@@ -48,6 +48,9 @@ TStartup::TStartup(const QStringList &arguments) : m_arguments(arguments)
     LoginWith = [](const QString &login, const QString &password) {
         return ::LoginWith(login, password);
     };
+    PrepareLogin = [](const QString &login, const QString &password) {
+        PrepareLoginWith(login, password);
+    };
     CheckDatabase = [] { return CheckDatabaseVersion(); };
     AutoBackup = [] { return AutoBackupAtExit(); };
 }
@@ -97,6 +100,10 @@ bool TStartup::Start()
         TheDatabase().SetConnected(false);
         return false;
     }
+
+    // The same three parameters that TmainBuFrm::DoLogin logs in with.
+    if (m_arguments.size() == 3 && PrepareLogin)
+        PrepareLogin(m_arguments.at(0), m_arguments.at(1));
 
     Hint(QStringLiteral("正在创建公共对象,请稍候..."));
     LoadSettings();

@@ -24,11 +24,16 @@ public:
     std::function<bool()> CompanyInfoEmpty;
     std::function<bool(QWidget *parent)> LoginDialog;
     std::function<bool(const QString &login, const QString &password)> LoginWith;
+    // A login on the command line is known once connected: its password check may start
+    // while the settings are read and the main window is built.
+    std::function<void(const QString &login, const QString &password)> PrepareLogin;
     // After connecting: false when the database's schema version keeps the program from
     // running (an older one not upgraded, a newer one).
     std::function<bool()> CheckDatabase;
     // The automatic backup at exit; true when a backup was written.
     std::function<bool()> AutoBackup;
+    // Told the name of every step as it ends (the start-up probe times them).
+    std::function<void(const QString &step)> OnStep;
 
     // Runs start-up up to the running main window; false when the program is to end.
     bool Start();
@@ -43,7 +48,12 @@ public:
     QStringList Steps;
 
 private:
-    void Step(const QString &name) { Steps << name; }
+    void Step(const QString &name)
+    {
+        Steps << name;
+        if (OnStep)
+            OnStep(name);
+    }
     void Hint(const QString &text = QString());
     QStringList m_arguments;
     QPointer<TmainBuFrm> m_main;

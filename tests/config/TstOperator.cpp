@@ -147,6 +147,68 @@ void TstOperator::programHashesSlowly()
     QVERIFY(PasswordMatches(hash, "Geheim-9"));
 }
 
+void TstOperator::storedHashesStillMatch_data()
+{
+    // PBKDF2-HMAC-SHA256 keys made by another implementation of the function: what databases
+    // already hold must go on matching. Keys of up to 64 bytes are used as they are, longer
+    // ones hashed first.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("empty, one iteration") << "P2$1$MDEyMzQ1Njc4OWFi$wQoyf3Ef7QItDPIMmGG1ag" << "";
+    QTest::newRow("binary salt") << "P2$1000$AAECAwQFBgcICQoL$RNn+qZuH97YMkvMdK2OrHQ"
+                                 << "Geheim-9";
+    QTest::newRow("chinese") << "P2$2$c2FsdHNhbHRzYWx0$awaNlHKKZE9O4xSp2O0Pfw"
+                             << QStringLiteral("采购员-张三");
+    QTest::newRow("key of one block") << "P2$10$YWJjZGVmZ2hpamts$nOoOZwO+e49E+aF2ojiB3g"
+                                      << QString(64, u'x');
+    QTest::newRow("key hashed first") << "P2$10$YWJjZGVmZ2hpamts$83Fd+UEbod1glu7ZlR26Sw"
+                                      << QString(65, u'y');
+    QTest::newRow("the program's count") << "P2$100000$TmFDbC1OYUNsLU5h$Y7zbEdW9ZYwxHXLzYr4ucw"
+                                         << "passwd";
+}
+
+void TstOperator::storedHashesStillMatch()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, password);
+    QVERIFY(PasswordMatches(stored, password));
+    QVERIFY(!PasswordMatches(stored, password + u'1'));
+    // One iteration more or less is another key.
+    QString other = stored;
+    const QString count = stored.section(u'$', 1, 1);
+    other.replace(QStringLiteral("$%1$").arg(count),
+                  QStringLiteral("$%1$").arg(count.toInt() + 1));
+    QVERIFY(!PasswordMatches(other, password));
+}
+
+void TstOperator::preparedCheck_data()
+{
+    // A check prepared ahead answers only the question it was prepared for.
+    QTest::addColumn<QString>("preparedFor");
+    QTest::addColumn<bool>("sameHash");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("the right password") << "Geheim-9" << true << "Geheim-9" << true;
+    QTest::newRow("prepared wrong, asked right") << "geheim-9" << true << "Geheim-9" << true;
+    QTest::newRow("prepared right, asked wrong") << "Geheim-9" << true << "geheim-9" << false;
+    QTest::newRow("prepared for another hash") << "Geheim-9" << false << "Geheim-9" << true;
+}
+
+void TstOperator::preparedCheck()
+{
+    QFETCH(QString, preparedFor);
+    QFETCH(bool, sameHash);
+    QFETCH(QString, asked);
+    QFETCH(bool, matches);
+    const QString stored = HashPassword("Geheim-9");
+    const QString other = HashPassword("Anders-1");
+    PreparePasswordCheck(sameHash ? stored : other, preparedFor);
+    QCOMPARE(PasswordMatches(stored, asked), matches);
+    // Taken once: the same question again is answered afresh.
+    QCOMPARE(PasswordMatches(stored, asked), matches);
+    QVERIFY(PasswordMatches(other, "Anders-1"));
+}
+
 void TstOperator::clearTextRowIsHashedAtLogin()
 {
     // Rows written before passwords were hashed: they log in, once in clear text.

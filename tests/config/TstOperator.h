@@ -17,5 +17,9 @@ private slots:
     void passwordHashes_data();
     void passwordHashes();
     void programHashesSlowly();
+    void storedHashesStillMatch_data();
+    void storedHashesStillMatch();
+    void preparedCheck_data();
+    void preparedCheck();
     void clearTextRowIsHashedAtLogin();
 };

@@ -10,6 +10,7 @@
 #include "data/Rights.h"
 #include "shell/Compaction.h"
 #include "shell/Startup.h"
+#include "shell/StartupProbe.h"
 #include "shell/Windows.h"
 #include "shell/base/Mall.h"
 #include "shell/base/WinFrm.h"
@@ -42,6 +43,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -110,6 +112,112 @@ private slots:
         QCOMPARE(startup.Steps.mid(11), closing);
         QVERIFY(!TheDatabase().Connected());
         TheMall().CompanyInfoCheck = nullptr;
+    }
+
+    // The measuring mode of bench_startup: every step timed in its order, and after the main
+    // window's first paint the report is written and the event loop ends by itself.
+    void startupProbe()
+    {
+        TTestDatabase db;
+        db.CreateFull();
+        TScriptedMessageScope messages;
+        TTipsFrm::SetDailyTipPrompt(false);
+        TStartupProbe probe;
+        TStartup startup({});
+        startup.Connect = [] { return true; };
+        startup.LoginDialog = LoginSa;
+        startup.CompanyInfoEmpty = [] { return false; };
+        startup.OnStep = [&](const QString &step) {
+            probe.Mark(step);
+            if (step == QLatin1String("mainform"))
+                probe.QuitAfterFirstPaint(startup.MainForm());
+        };
+        QVERIFY(startup.Start());
+        QVERIFY(!probe.Painted());
+        // A probe that never ends the loop would leave the benchmark waiting.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(20000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(probe.Painted());
+        QStringList names;
+        double last = 0;
+        for (const auto &[step, ms] : probe.Marks) {
+            names << step;
+            QVERIFY2(ms >= last, qPrintable(step));
+            last = ms;
+        }
+        QCOMPARE(names, QStringList({"texts", "mall", "splash", "connected", "settings",
+                                     "errorhandler", "mainform", "login", "shown"}));
+        const QStringList lines = probe.Report().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), names.size() + 1);
+        QVERIFY(lines.first().startsWith(QStringLiteral("step texts ")));
+        QVERIFY(lines.last().startsWith(QStringLiteral("painted ")));
+        QVERIFY(lines.last().section(u' ', 1).toDouble() >= last);
+        startup.MainForm()->close();
+    }
+
+    // Only the command line's login (three parameters) has its password check started early.
+    void loginPreparedFromCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("prepared");
+        QTest::newRow("three") << QStringList({"sa", "", "x"}) << QStringList({"sa", ""});
+        QTest::newRow("none") << QStringList() << QStringList();
+        QTest::newRow("two") << QStringList({"sa", ""}) << QStringList();
+    }
+    void loginPreparedFromCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, prepared);
+        TTestDatabase db;
+        db.CreateFull();
+        TScriptedMessageScope messages;
+        TTipsFrm::SetDailyTipPrompt(false);
+        TStartup startup(arguments);
+        startup.Connect = [] { return true; };
+        startup.LoginDialog = LoginSa;
+        startup.CompanyInfoEmpty = [] { return false; };
+        QStringList seen;
+        QStringList stepsBefore;
+        startup.PrepareLogin = [&](const QString &login, const QString &password) {
+            seen << login << password;
+            stepsBefore = startup.Steps;
+        };
+        QVERIFY(startup.Start());
+        QCOMPARE(seen, prepared);
+        if (!prepared.isEmpty())
+            QCOMPARE(stepsBefore, QStringList({"texts", "mall", "splash", "connected"}));
+        QCOMPARE(startup.Steps.mid(0, 9),
+                 QStringList({"texts", "mall", "splash", "connected", "settings", "errorhandler",
+                              "mainform", "login", "shown"}));
+        startup.MainForm()->close();
+    }
+
+    void probeOrigin_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("taken");
+        const qint64 now = TStartupProbe::Now();
+        QTest::newRow("a launch a moment ago") << QString::number(now - 5'000'000) << true;
+        QTest::newRow("no time") << "0" << false;
+        QTest::newRow("an hour before") << QString::number(now - 3'600'000'000'000LL) << false;
+        QTest::newRow("later than now") << QString::number(now + 60'000'000'000LL) << false;
+        QTest::newRow("not a number") << "yes" << false;
+    }
+    void probeOrigin()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, taken);
+        qputenv(TStartupProbe::Variable, value.toLatin1());
+        const qint64 origin = TStartupProbe::OriginFromEnvironment();
+        qunsetenv(TStartupProbe::Variable);
+        QCOMPARE(origin, taken ? value.toLongLong() : 0);
+        // Counted from a launch, the first mark includes the time before it.
+        TStartupProbe probe(origin);
+        probe.Mark(QStringLiteral("main"));
+        QCOMPARE(probe.Marks.first().second >= 5.0, taken);
     }
 
     void autoBackupAtExit()

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 namespace {
 
 TConnectDialogRunner &DialogRunner()
@@ -32,17 +34,23 @@ void SetConnectDialogRunner(TConnectDialogRunner runner)
 
 bool ConnectDatabase(QWidget *parent)
 {
-    TDBConfigFrm frm(parent);
+    // The dialog is built when the settings fail, not before: a start that connects at once
+    // needs only the settings.
+    TConfiger settings;
+    std::unique_ptr<TDBConfigFrm> frm;
     for (;;) {
+        TConfiger &configer = frm ? frm->Configer() : settings;
         QString error;
-        if (!CreateDefaultDatabaseIfMissing(frm.Configer(), &error))
+        if (!CreateDefaultDatabaseIfMissing(configer, &error))
             ShowInfo(error);
         // Why it failed comes first; the dialog then offers the settings to correct.
         QString failure;
-        if (TheDatabase().TryConnect(frm.Configer().GetConnectionString(), &failure))
+        if (TheDatabase().TryConnect(configer.GetConnectionString(), &failure))
             break;
         ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(failure));
-        if (RunDialog(frm) != QDialog::Accepted)
+        if (!frm)
+            frm = std::make_unique<TDBConfigFrm>(parent);
+        if (RunDialog(*frm) != QDialog::Accepted)
             break;
         QCoreApplication::processEvents();
     }

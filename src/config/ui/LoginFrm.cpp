@@ -3,6 +3,7 @@
 #include "config/Configer.h"
 #include "config/Operator.h"
 #include "config/OperatorSet.h"
+#include "config/PasswordHash.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -107,4 +108,12 @@ bool LoginWith(const QString &login, const QString &password)
         return false;
     TheOperator() = candidate;
     return true;
+}
+
+void PrepareLoginWith(const QString &login, const QString &password)
+{
+    TOperator candidate;
+    candidate.Load(login);
+    if (!candidate.LoginId.isEmpty())
+        PreparePasswordCheck(candidate.Password, password);
 }

@@ -31,3 +31,6 @@ protected:
 bool LoginDialog(QWidget *parent = nullptr);
 // Login from the command line: true and TheOperator loaded when the pair is valid.
 bool LoginWith(const QString &login, const QString &password);
+// Lets the password check of a coming LoginWith with the same two run ahead on another thread
+// (PreparePasswordCheck); the login itself stays LoginWith's.
+void PrepareLoginWith(const QString &login, const QString &password);
