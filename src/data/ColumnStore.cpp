@@ -24,6 +24,25 @@ struct TColumnStore::TTextIndex
     std::string Bytes;
     size_t Used = 0;
     QHash<QString, uint32_t> Strings;
+    // A column whose texts hardly repeat (remarks, codes, times kept as text) stops being
+    // looked up: each text is then stored as it comes, without hashing and copying it.
+    qint64 Lookups = 0;
+    bool Off = false;
+
+    bool StillWorth(size_t distinct)
+    {
+        if (Off)
+            return false;
+        if (++Lookups == 4096 && distinct * 4 > size_t(Lookups) * 3) {
+            Table = {};
+            Keys = {};
+            Bytes = {};
+            Strings = {};
+            Off = true;
+            return false;
+        }
+        return true;
+    }
 
     void Grow()
     {
@@ -280,6 +299,10 @@ uint32_t TColumnStore::Intern(const QString &text)
 {
     if (!m_index)
         m_index = std::make_unique<TTextIndex>();
+    if (!m_index->StillWorth(m_texts.size())) {
+        m_texts.push_back(text);
+        return uint32_t(m_texts.size() - 1);
+    }
     const auto it = m_index->Strings.constFind(text);
     if (it != m_index->Strings.constEnd())
         return it.value();
@@ -294,6 +317,10 @@ uint32_t TColumnStore::InternUtf8(const char *text, qsizetype length)
     if (!m_index)
         m_index = std::make_unique<TTextIndex>();
     TTextIndex &index = *m_index;
+    if (!index.StillWorth(m_texts.size())) {
+        m_texts.push_back(QString::fromUtf8(text, length));
+        return uint32_t(m_texts.size() - 1);
+    }
     if ((index.Used + 1) * 2 > index.Table.size())
         index.Grow();
     const auto hash = uint32_t(qHash(QByteArrayView(text, length)));
