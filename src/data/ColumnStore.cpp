@@ -1,5 +1,7 @@
 #include "data/ColumnStore.h"
 
+#include "data/BytesIndex.h"
+
 #include <QDateTime>
 #include <QHash>
 
@@ -8,56 +10,14 @@
 
 namespace {
 constexpr qint64 MSecsPerDay = 86400000;
-
-struct TEntry
-{
-    uint32_t Hash = 0;
-    uint32_t Text = 0;      // index + 1; 0: empty
-};
 } // namespace
 
-// Distinct texts of one load, by their UTF-8 bytes (a text is decoded once) or by the string.
+// Distinct texts of one load: by their UTF-8 bytes (a text is decoded once) or, for texts
+// given as strings, by their UTF-16 units.
 struct TColumnStore::TTextIndex
 {
-    std::vector<TEntry> Table;
-    std::vector<std::pair<uint32_t, uint32_t>> Keys;    // per text: offset and length
-    std::string Bytes;
-    size_t Used = 0;
-    QHash<QString, uint32_t> Strings;
-    // A column whose texts hardly repeat (remarks, codes, times kept as text) stops being
-    // looked up: each text is then stored as it comes, without hashing and copying it.
-    qint64 Lookups = 0;
-    bool Off = false;
-
-    bool StillWorth(size_t distinct)
-    {
-        if (Off)
-            return false;
-        if (++Lookups == 4096 && distinct * 4 > size_t(Lookups) * 3) {
-            Table = {};
-            Keys = {};
-            Bytes = {};
-            Strings = {};
-            Off = true;
-            return false;
-        }
-        return true;
-    }
-
-    void Grow()
-    {
-        std::vector<TEntry> old(Table.size() ? Table.size() * 2 : 1024);
-        old.swap(Table);
-        const size_t mask = Table.size() - 1;
-        for (const TEntry &e : old) {
-            if (!e.Text)
-                continue;
-            size_t i = e.Hash & mask;
-            while (Table[i].Text)
-                i = (i + 1) & mask;
-            Table[i] = e;
-        }
-    }
+    TBytesIndex Utf8;
+    TBytesIndex Strings;
 };
 
 TColumnStore::TColumnStore() = default;
@@ -299,51 +259,29 @@ uint32_t TColumnStore::Intern(const QString &text)
 {
     if (!m_index)
         m_index = std::make_unique<TTextIndex>();
-    if (!m_index->StillWorth(m_texts.size())) {
-        m_texts.push_back(text);
-        return uint32_t(m_texts.size() - 1);
+    const auto next = uint32_t(m_texts.size());
+    if (m_index->Strings.Worth(m_texts.size())) {
+        const qint64 seen = m_index->Strings.FindOrAdd(
+            reinterpret_cast<const char *>(text.constData()), text.size() * 2, next);
+        if (seen >= 0)
+            return uint32_t(seen);
     }
-    const auto it = m_index->Strings.constFind(text);
-    if (it != m_index->Strings.constEnd())
-        return it.value();
-    const auto id = uint32_t(m_texts.size());
     m_texts.push_back(text);
-    m_index->Strings.insert(text, id);
-    return id;
+    return next;
 }
 
 uint32_t TColumnStore::InternUtf8(const char *text, qsizetype length)
 {
     if (!m_index)
         m_index = std::make_unique<TTextIndex>();
-    TTextIndex &index = *m_index;
-    if (!index.StillWorth(m_texts.size())) {
-        m_texts.push_back(QString::fromUtf8(text, length));
-        return uint32_t(m_texts.size() - 1);
+    const auto next = uint32_t(m_texts.size());
+    if (m_index->Utf8.Worth(m_texts.size())) {
+        const qint64 seen = m_index->Utf8.FindOrAdd(text, length, next);
+        if (seen >= 0)
+            return uint32_t(seen);
     }
-    if ((index.Used + 1) * 2 > index.Table.size())
-        index.Grow();
-    const auto hash = uint32_t(qHash(QByteArrayView(text, length)));
-    const size_t mask = index.Table.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        TEntry &e = index.Table[i];
-        if (!e.Text) {
-            const auto id = uint32_t(m_texts.size());
-            m_texts.push_back(QString::fromUtf8(text, length));
-            if (index.Keys.size() < m_texts.size())
-                index.Keys.resize(m_texts.size());
-            index.Keys[id] = {uint32_t(index.Bytes.size()), uint32_t(length)};
-            index.Bytes.append(text, size_t(length));
-            e = {hash, id + 1};
-            ++index.Used;
-            return id;
-        }
-        if (e.Hash != hash)
-            continue;
-        const auto [offset, size] = index.Keys[e.Text - 1];
-        if (size == length && std::memcmp(index.Bytes.data() + offset, text, size_t(length)) == 0)
-            return e.Text - 1;
-    }
+    m_texts.push_back(QString::fromUtf8(text, length));
+    return next;
 }
 
 void TColumnStore::EndLoad()

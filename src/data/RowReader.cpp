@@ -1,6 +1,7 @@
 #include "data/RowReader.h"
 
 #include "data/Binding.h"
+#include "data/BytesIndex.h"
 #include "data/ColumnStore.h"
 #include "data/DataSet.h"
 #include "data/Dialect.h"
@@ -16,36 +17,11 @@
 #include <cstring>
 #include <string>
 
-// The distinct values of one column of a load, by their bytes. A column whose values hardly
-// repeat (remarks, codes of lines) stops being looked up.
+// The distinct values of one column of a load, decoded once.
 struct TRowReader::TValueCache
 {
-    struct TEntry
-    {
-        uint32_t Hash = 0;
-        uint32_t Index = 0;     // + 1; 0: empty
-    };
-    std::vector<TEntry> Table;
-    std::vector<std::pair<size_t, size_t>> Keys;    // offset and length in Bytes
+    TBytesIndex Index;
     std::vector<QVariant> Values;
-    std::string Bytes;
-    qint64 Lookups = 0;
-    bool Off = false;
-
-    void Grow()
-    {
-        std::vector<TEntry> old(Table.empty() ? 256 : Table.size() * 2);
-        old.swap(Table);
-        const size_t mask = Table.size() - 1;
-        for (const TEntry &e : old) {
-            if (!e.Index)
-                continue;
-            size_t i = e.Hash & mask;
-            while (Table[i].Index)
-                i = (i + 1) & mask;
-            Table[i] = e;
-        }
-    }
 };
 
 TRowReader::TRowReader() = default;
@@ -60,32 +36,13 @@ QVariant TRowReader::Shared(int column, const char *bytes, qsizetype length,
     if (!slot)
         slot = std::make_unique<TValueCache>();
     TValueCache &c = *slot;
-    if (c.Off)
+    if (!c.Index.Worth(c.Values.size()))
         return make();
-    if (++c.Lookups == 4096 && c.Values.size() * 4 > size_t(c.Lookups) * 3) {
-        c = TValueCache();
-        c.Off = true;
-        return make();
-    }
-    if ((c.Values.size() + 1) * 2 > c.Table.size())
-        c.Grow();
-    const auto hash = uint32_t(qHash(QByteArrayView(bytes, length)));
-    const size_t mask = c.Table.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        TValueCache::TEntry &e = c.Table[i];
-        if (!e.Index) {
-            e = {hash, uint32_t(c.Values.size() + 1)};
-            c.Keys.emplace_back(c.Bytes.size(), size_t(length));
-            c.Bytes.append(bytes, size_t(length));
-            c.Values.push_back(make());
-            return c.Values.back();
-        }
-        if (e.Hash != hash)
-            continue;
-        const auto [offset, size] = c.Keys[e.Index - 1];
-        if (size == size_t(length) && std::memcmp(c.Bytes.data() + offset, bytes, size) == 0)
-            return c.Values[e.Index - 1];
-    }
+    const qint64 seen = c.Index.FindOrAdd(bytes, length, uint32_t(c.Values.size()));
+    if (seen >= 0)
+        return c.Values[size_t(seen)];
+    c.Values.push_back(make());
+    return c.Values.back();
 }
 
 QVariant &TLoadRow::operator[](int field)
