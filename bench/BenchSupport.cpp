@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "data/ConnectionString.h"
+#include "data/RecordSet.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -50,30 +51,43 @@ bool ConnectBenchDatabase(int argc, char **argv, const QString &fileName, QStrin
     return false;
 }
 
+QString BenchConnection(const QString &server, const QString &name, bool fresh, QString *file)
+{
+    if (server.isEmpty()) {
+        const QString path = QDir::temp().filePath(name + QStringLiteral(".db"));
+        if (fresh)
+            QFile::remove(path);
+        if (!QFile::exists(path))
+            QFile(path).open(QIODevice::WriteOnly);
+        if (file)
+            *file = path;
+        return QStringLiteral("Provider=SQLite;Data Source=") + path;
+    }
+    TDatabase &db = TheDatabase();
+    QString error;
+    if (!db.TryConnect(server, &error))
+        qFatal("cannot connect: %s", qPrintable(error));
+    if (fresh)
+        db.ExecCommand(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+    TRecordSet set(db);
+    set.OpenSQL(QStringLiteral("select count(*) from pg_database where datname=:Name"),
+                {DBParam(QStringLiteral("Name"), name)});
+    if (set.DataSet()->Field(0)->AsInteger() == 0)
+        db.ExecCommand(QStringLiteral("create database %1").arg(name));
+    QString connection = server;
+    const QString catalog = ConnectionStringProperty(server, QStringLiteral("Initial Catalog"));
+    connection.replace(QStringLiteral("Initial Catalog=") + catalog,
+                       QStringLiteral("Initial Catalog=") + name);
+    return connection;
+}
+
 void CreateBenchDatabase(int argc, char **argv, const QString &name, QString *file)
 {
     TDatabase &db = TheDatabase();
-    QString connection = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString connection =
+        BenchConnection(server, QStringLiteral("openbuy_bench_") + name, true, file);
     QString error;
-    if (connection.isEmpty()) {
-        const QString path =
-            QDir::temp().filePath(QStringLiteral("openbuy_bench_%1.db").arg(name));
-        QFile::remove(path);
-        QFile(path).open(QIODevice::WriteOnly);
-        connection = QStringLiteral("Provider=SQLite;Data Source=") + path;
-        if (file)
-            *file = path;
-    } else {
-        if (!db.TryConnect(connection, &error))
-            qFatal("cannot connect: %s", qPrintable(error));
-        const QString database = QStringLiteral("openbuy_bench_") + name;
-        db.ExecCommand(QStringLiteral("drop database if exists %1 with (force)").arg(database));
-        db.ExecCommand(QStringLiteral("create database %1").arg(database));
-        const QString catalog = ConnectionStringProperty(connection,
-                                                         QStringLiteral("Initial Catalog"));
-        connection.replace(QStringLiteral("Initial Catalog=") + catalog,
-                           QStringLiteral("Initial Catalog=") + database);
-    }
     if (!db.TryConnect(connection, &error))
         qFatal("cannot connect: %s", qPrintable(error));
     if (!TSchema::Standard().CreateDatabase(db, &error))

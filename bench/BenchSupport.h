@@ -38,6 +38,12 @@ qint64 HeapInUse();
 bool ConnectBenchDatabase(int argc, char **argv, const QString &fileName, QString *file,
                           QTextStream &out);
 
+// The connection to the benchmark database name: a SQLite file name.db in the temporary
+// directory (returned in file), or with a server's connection a database of that name on it,
+// made when missing. fresh: the file or database is made anew. Any failure ends the process.
+QString BenchConnection(const QString &server, const QString &name, bool fresh,
+                        QString *file = nullptr);
+
 // A new database with every table: a new SQLite file openbuy_bench_<name>.db in the temporary
 // directory (returned in file), or with a PostgreSQL connection as the first argument a
 // database openbuy_bench_<name> made anew on that server. TheDatabase connects to it; any

@@ -17,6 +17,8 @@
 // "FULL". --markdown prints the summary as a table. --only runs the steps whose name
 // matches; with --runs each of them runs that often and its best time is printed (for the
 // lists and loads: a step that deletes cannot run twice).
+#include "BenchSupport.h"
+
 #include "config/Operator.h"
 #include "data/ConnectionString.h"
 #include "data/Database.h"
@@ -93,26 +95,8 @@ void OpenPlansDatabase(const QString &server, int scale)
 {
     TDatabase &db = TheDatabase();
     const QString name = QStringLiteral("openbuy_plans_%1").arg(scale);
-    QString connection = server;
+    const QString connection = BenchConnection(server, name, false);
     QString error;
-    if (connection.isEmpty()) {
-        const QString path = QDir::temp().filePath(name + QStringLiteral(".db"));
-        if (!QFile::exists(path))
-            QFile(path).open(QIODevice::WriteOnly);
-        connection = QStringLiteral("Provider=SQLite;Data Source=") + path;
-    } else {
-        if (!db.TryConnect(connection, &error))
-            qFatal("cannot connect: %s", qPrintable(error));
-        TRecordSet set(db);
-        set.OpenSQL(QStringLiteral("select count(*) from pg_database where datname=:Name"),
-                    {DBParam(QStringLiteral("Name"), name)});
-        if (set.DataSet()->Field(0)->AsInteger() == 0)
-            db.ExecCommand(QStringLiteral("create database %1").arg(name));
-        const QString catalog = ConnectionStringProperty(connection,
-                                                         QStringLiteral("Initial Catalog"));
-        connection.replace(QStringLiteral("Initial Catalog=") + catalog,
-                           QStringLiteral("Initial Catalog=") + name);
-    }
     if (!db.TryConnect(connection, &error))
         qFatal("cannot connect: %s", qPrintable(error));
     if (Exists(db, QStringLiteral("buy")) && RowCount(db, QStringLiteral("buy")) > 0)
