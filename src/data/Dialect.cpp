@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Exceptions.h"
+#include "data/LibPq.h"
 #include "data/PostgresRows.h"
 #include "data/Utils.h"
 
@@ -11,7 +12,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -368,7 +368,8 @@ bool TPostgresDialect::ConnectionLost(const QSqlDatabase &db, const QSqlError &f
     if (!handle.isValid() || !IsPostgresConnection(handle))
         return false;
     const PGconn *conn = *static_cast<PGconn *const *>(handle.data());
-    return !conn || PQstatus(conn) == CONNECTION_BAD;
+    const TLibPq *pq = LibPq();
+    return !conn || (pq && pq->PQstatus(conn) == CONNECTION_BAD);
 }
 
 void TPostgresDialect::Configure(QSqlDatabase &db) const

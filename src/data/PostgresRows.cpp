@@ -2,13 +2,13 @@
 
 #include "data/ColumnStore.h"
 #include "data/Exceptions.h"
+#include "data/LibPq.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlField>
 
-#include <libpq-fe.h>
 
 #include <charconv>
 #include <cstring>
@@ -90,13 +90,13 @@ bool ParseTimestamp(const char *text, int length, qint64 *julianDay, int *msecs)
     return true;
 }
 
-QSqlError ResultError(PGconn *conn, const PGresult *result)
+QSqlError ResultError(const TLibPq &pq, PGconn *conn, const PGresult *result)
 {
-    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    QString message = QString::fromUtf8(result ? PQresultErrorMessage(result)
-                                               : PQerrorMessage(conn)).trimmed();
+    const char *state = result ? pq.PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    QString message = QString::fromUtf8(result ? pq.PQresultErrorMessage(result)
+                                               : pq.PQerrorMessage(conn)).trimmed();
     if (message.isEmpty())
-        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        message = QString::fromUtf8(pq.PQerrorMessage(conn)).trimmed();
     return QSqlError(QStringLiteral("QPSQL: Unable to create query"), message,
                      QSqlError::StatementError, QString::fromLatin1(state ? state : ""));
 }
@@ -104,35 +104,36 @@ QSqlError ResultError(PGconn *conn, const PGresult *result)
 class TPostgresRows final : public TRowReader
 {
 public:
-    TPostgresRows(PGconn *conn, bool inTransaction) : m_conn(conn), m_inTransaction(inTransaction)
+    TPostgresRows(const TLibPq &pq, PGconn *conn, bool inTransaction)
+        : m_pq(pq), m_conn(conn), m_inTransaction(inTransaction)
     {
     }
 
     ~TPostgresRows() override
     {
         if (m_result)
-            PQclear(m_result);
+            m_pq.PQclear(m_result);
         if (m_done)
             return;
         // Stopped early: outside a transaction the server may stop at once; inside one a
         // cancel would abort the transaction, so the rest is read away.
         if (!m_inTransaction) {
-            if (PGcancel *cancel = PQgetCancel(m_conn)) {
+            if (PGcancel *cancel = m_pq.PQgetCancel(m_conn)) {
                 char error[256];
-                PQcancel(cancel, error, sizeof error);
-                PQfreeCancel(cancel);
+                m_pq.PQcancel(cancel, error, sizeof error);
+                m_pq.PQfreeCancel(cancel);
             }
         }
-        while (PGresult *r = PQgetResult(m_conn))
-            PQclear(r);
+        while (PGresult *r = m_pq.PQgetResult(m_conn))
+            m_pq.PQclear(r);
     }
 
     // Sends the statement and reads its first result; false with the failure.
     bool Start(const QByteArray &sql, const QVariantList &values, QSqlError *failure)
     {
         // Nothing of an earlier statement may be pending on the connection.
-        while (PGresult *r = PQgetResult(m_conn))
-            PQclear(r);
+        while (PGresult *r = m_pq.PQgetResult(m_conn))
+            m_pq.PQclear(r);
         std::vector<QByteArray> texts(size_t(values.size()));
         std::vector<const char *> pointers(size_t(values.size()), nullptr);
         std::vector<int> lengths(size_t(values.size()), 0);
@@ -157,17 +158,18 @@ public:
             pointers[size_t(i)] = texts[size_t(i)].constData();
             lengths[size_t(i)] = int(texts[size_t(i)].size());
         }
-        if (!PQsendQueryParams(m_conn, sql.constData(), int(values.size()), nullptr,
+        if (!m_pq.PQsendQueryParams(m_conn, sql.constData(), int(values.size()), nullptr,
                                pointers.data(), lengths.data(), formats.data(), 0)) {
-            *failure = ResultError(m_conn, nullptr);
+            *failure = ResultError(m_pq, m_conn, nullptr);
             m_done = true;
             return false;
         }
-        PQsetSingleRowMode(m_conn);
-        m_result = PQgetResult(m_conn);
-        const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
+        m_pq.PQsetSingleRowMode(m_conn);
+        m_result = m_pq.PQgetResult(m_conn);
+        const ExecStatusType status =
+            m_result ? m_pq.PQresultStatus(m_result) : PGRES_FATAL_ERROR;
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
-            *failure = ResultError(m_conn, m_result);
+            *failure = ResultError(m_pq, m_conn, m_result);
             Finish();
             return false;
         }
@@ -186,28 +188,29 @@ public:
         }
         if (m_done)
             return false;
-        PQclear(m_result);
-        m_result = PQgetResult(m_conn);
-        const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_TUPLES_OK;
+        m_pq.PQclear(m_result);
+        m_result = m_pq.PQgetResult(m_conn);
+        const ExecStatusType status =
+            m_result ? m_pq.PQresultStatus(m_result) : PGRES_TUPLES_OK;
         if (status == PGRES_SINGLE_TUPLE)
             return true;
         if (status == PGRES_TUPLES_OK) {
             Finish();
             return false;
         }
-        const QSqlError error = ResultError(m_conn, m_result);
+        const QSqlError error = ResultError(m_pq, m_conn, m_result);
         Finish();
         throw EDatabaseError(error.databaseText(), TDbFailure::Other, error.databaseText());
     }
 
     void Store(int column, TColumnStore &store, int row) override
     {
-        if (PQgetisnull(m_result, 0, column)) {
+        if (m_pq.PQgetisnull(m_result, 0, column)) {
             store.SetNull(row);
             return;
         }
-        const char *text = PQgetvalue(m_result, 0, column);
-        const int length = PQgetlength(m_result, 0, column);
+        const char *text = m_pq.PQgetvalue(m_result, 0, column);
+        const int length = m_pq.PQgetlength(m_result, 0, column);
         switch (m_types[size_t(column)]) {
         case QMetaType::QString:
             store.SetUtf8(row, text, length);
@@ -263,10 +266,10 @@ public:
 
     QVariant Value(int column) override
     {
-        if (PQgetisnull(m_result, 0, column))
+        if (m_pq.PQgetisnull(m_result, 0, column))
             return QVariant();
-        const char *text = PQgetvalue(m_result, 0, column);
-        const int length = PQgetlength(m_result, 0, column);
+        const char *text = m_pq.PQgetvalue(m_result, 0, column);
+        const int length = m_pq.PQgetlength(m_result, 0, column);
         const QByteArray raw = QByteArray::fromRawData(text, length);
         switch (m_types[size_t(column)]) {
         case QMetaType::Bool:
@@ -313,10 +316,10 @@ public:
             });
         case QMetaType::QByteArray: {
             size_t size = 0;
-            unsigned char *data = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text),
-                                                  &size);
+            unsigned char *data =
+                m_pq.PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
             const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-            PQfreemem(data);
+            m_pq.PQfreemem(data);
             return bytes;
         }
         default:
@@ -328,16 +331,16 @@ public:
 private:
     void Describe()
     {
-        const int columns = PQnfields(m_result);
+        const int columns = m_pq.PQnfields(m_result);
         m_types.resize(size_t(columns));
         for (int i = 0; i < columns; ++i) {
-            const Oid oid = PQftype(m_result, i);
+            const Oid oid = m_pq.PQftype(m_result, i);
             m_types[size_t(i)] = QtType(oid);
-            QSqlField field(QString::fromUtf8(PQfname(m_result, i)),
+            QSqlField field(QString::fromUtf8(m_pq.PQfname(m_result, i)),
                             QMetaType(m_types[size_t(i)]));
             // Variable texts give their declared length, as the driver reports it.
-            int length = PQfsize(m_result, i);
-            const int modifier = PQfmod(m_result, i);
+            int length = m_pq.PQfsize(m_result, i);
+            const int modifier = m_pq.PQfmod(m_result, i);
             if (oid == NumericOid && modifier != -1)
                 length = modifier >> 16;
             else if (length == -1 && modifier >= 4)
@@ -350,10 +353,11 @@ private:
     void Finish()
     {
         m_done = true;
-        while (PGresult *r = PQgetResult(m_conn))
-            PQclear(r);
+        while (PGresult *r = m_pq.PQgetResult(m_conn))
+            m_pq.PQclear(r);
     }
 
+    const TLibPq &m_pq;
     PGconn *m_conn;
     bool m_inTransaction;
     PGresult *m_result = nullptr;
@@ -382,7 +386,10 @@ std::unique_ptr<TRowReader> RunPostgresSelect(const QSqlDatabase &db, const QStr
                              QSqlError::ConnectionError);
         return nullptr;
     }
-    auto rows = std::make_unique<TPostgresRows>(conn, inTransaction);
+    const TLibPq *pq = LibPq();
+    if (!pq)
+        return nullptr;
+    auto rows = std::make_unique<TPostgresRows>(*pq, conn, inTransaction);
     if (!rows->Start(sql.toUtf8(), values, failure))
         return nullptr;
     return rows;

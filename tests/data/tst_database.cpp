@@ -4,6 +4,7 @@
 
 #include "data/CustomWhere.h"
 #include "data/Dialect.h"
+#include "data/LibPq.h"
 #include "data/RecordSet.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
@@ -201,6 +202,10 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(bool, withParams);
+        // On a server the client library is loaded at the first read, not linked: a library
+        // that cannot be resolved would silently leave every read on the driver's slower path.
+        if (Db().Dialect().IsServer())
+            QVERIFY(LibPq());
         const TDBParameters params = withParams
             ? TDBParameters{DBParam("From", QDateTime(QDate(2013, 1, 16), QTime(0, 0))),
                             DBParam("Text", "%")}
