@@ -3,8 +3,11 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+// The SHA-256 structures' interface is marked deprecated in OpenSSL 3 (see Derive).
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,8 +23,15 @@ int s_iterations = DefaultIterations;
 
 constexpr auto Base64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
-// PBKDF2-HMAC-SHA256 (RFC 8018) through OpenSSL, which prepares the HMAC key once and runs
-// the hash on the processor's SHA instructions where there are any.
+// PBKDF2-HMAC-SHA256 (RFC 8018) for a key of one block of the function (KeyBytes).
+//
+// OpenSSL's own PKCS5_PBKDF2_HMAC copies an HMAC context, with an allocation, twice in every
+// iteration, which costs it three times the hashing itself (about 50 ms against 18 for the
+// program's 100,000 iterations). Here the HMAC key's two padded blocks are hashed once and
+// each iteration continues a copy of those states (plain structures, nothing allocated) with
+// the previous result. The structures' interface is deprecated in OpenSSL 3; a library built
+// without it gets the library's function.
+#if defined(OPENSSL_NO_DEPRECATED_3_0)
 QByteArray Derive(const QString &password, const QByteArray &salt, int iterations)
 {
     QByteArray secret = password.toUtf8();
@@ -34,6 +44,62 @@ QByteArray Derive(const QString &password, const QByteArray &salt, int iteration
     // A failed derivation matches no stored key.
     return done ? key : QByteArray();
 }
+#else
+QByteArray Derive(const QString &password, const QByteArray &salt, int iterations)
+{
+    static_assert(KeyBytes <= SHA256_DIGEST_LENGTH);
+    QByteArray secret = password.toUtf8();
+    // Keys of up to one block are used as they are, longer ones hashed first.
+    unsigned char key[SHA256_CBLOCK] = {};
+    if (secret.size() > SHA256_CBLOCK)
+        SHA256(reinterpret_cast<const unsigned char *>(secret.constData()), size_t(secret.size()),
+               key);
+    else
+        std::memcpy(key, secret.constData(), size_t(secret.size()));
+    OPENSSL_cleanse(secret.data(), size_t(secret.size()));
+    const auto keyed = [&key](unsigned char padByte) {
+        unsigned char pad[SHA256_CBLOCK];
+        for (int i = 0; i < SHA256_CBLOCK; ++i)
+            pad[i] = key[i] ^ padByte;
+        SHA256_CTX c;
+        SHA256_Init(&c);
+        SHA256_Update(&c, pad, sizeof pad);
+        OPENSSL_cleanse(pad, sizeof pad);
+        return c;
+    };
+    const SHA256_CTX inner = keyed(0x36);
+    const SHA256_CTX outer = keyed(0x5c);
+    OPENSSL_cleanse(key, sizeof key);
+
+    // U1 = HMAC(salt || INT(1)); every later U is the HMAC of the one before.
+    unsigned char u[SHA256_DIGEST_LENGTH];
+    unsigned char t[SHA256_DIGEST_LENGTH];
+    SHA256_CTX c = inner;
+    SHA256_Update(&c, salt.constData(), size_t(salt.size()));
+    const unsigned char blockIndex[4] = {0, 0, 0, 1};
+    SHA256_Update(&c, blockIndex, sizeof blockIndex);
+    SHA256_Final(u, &c);
+    c = outer;
+    SHA256_Update(&c, u, sizeof u);
+    SHA256_Final(u, &c);
+    std::memcpy(t, u, sizeof t);
+    for (int i = 1; i < iterations; ++i) {
+        c = inner;
+        SHA256_Update(&c, u, sizeof u);
+        SHA256_Final(u, &c);
+        c = outer;
+        SHA256_Update(&c, u, sizeof u);
+        SHA256_Final(u, &c);
+        for (size_t k = 0; k < sizeof t; ++k)
+            t[k] ^= u[k];
+    }
+    const QByteArray derived(reinterpret_cast<const char *>(t), KeyBytes);
+    OPENSSL_cleanse(&c, sizeof c);
+    OPENSSL_cleanse(u, sizeof u);
+    OPENSSL_cleanse(t, sizeof t);
+    return derived;
+}
+#endif
 
 struct THash
 {
