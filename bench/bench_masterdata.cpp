@@ -199,6 +199,14 @@ int main(int argc, char **argv)
                .arg(setOpen / rawOpen, 0, 'f', 2)
         << Qt::endl;
 
+    // The same opening against the engine's C API reading the same select (interleaved).
+    const TReadFigures read = MeasureRead(db, listSql, 3, [&] {
+        TWareSet set;
+        set.Load();
+    });
+    out << ReadHeader() << Qt::endl
+        << ReadLine(QStringLiteral("TWareSet::Load, the goods list"), read) << Qt::endl;
+
     // Switching the category: a level-2 category with everything below it. The list window
     // filters the loaded set; a fresh criteria query is the other way to get the rows.
     const QString code = tree[1].Code;
