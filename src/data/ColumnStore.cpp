@@ -4,12 +4,46 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QStringDecoder>
 
 #include <cstring>
 #include <string>
 
 namespace {
 constexpr qint64 MSecsPerDay = 86400000;
+// Texts kept as bytes go into blocks of this size (a longer text gets a block of its own).
+// Each text is its length (4 bytes) followed by its UTF-8 bytes.
+constexpr size_t BlockSize = 64 * 1024;
+constexpr size_t LengthBytes = sizeof(uint32_t);
+
+// UTF-8 decoded into a reused buffer (its capacity stays between calls).
+QStringView Decode(QByteArrayView bytes, QString &buffer)
+{
+    buffer.resize(bytes.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar *end = decoder.appendToBuffer(buffer.data(), bytes);
+    buffer.truncate(qsizetype(end - buffer.constData()));
+    return buffer;
+}
+
+// Orders two UTF-8 texts as QString::compare orders their UTF-16 forms. Byte order is code
+// point order; the two differ only where a character from U+E000 to U+FFFF (lead byte 0xEE or
+// 0xEF) meets one beyond U+FFFF (lead byte 0xF0 and up, a surrogate pair in UTF-16), so only
+// then are the texts decoded.
+int CompareUtf8(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto x = uchar(a[i]);
+        const auto y = uchar(b[i]);
+        if (x == y)
+            continue;
+        if (x < 0xEE && y < 0xEE)
+            return x < y ? -1 : 1;
+        return QString::compare(QString::fromUtf8(a), QString::fromUtf8(b));
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
 } // namespace
 
 // Distinct texts of one load: by their UTF-8 bytes (a text is decoded once) or, for texts
@@ -97,6 +131,8 @@ QVariant TColumnStore::Value(int row) const
         return d;
     }
     case String:
+        if (Tag(row) == Bytes)
+            return QString::fromUtf8(BytesAt(slot));
         return m_texts[size_t(slot)];
     case DateTime:
         return QDateTime(QDate::fromJulianDay(qint64(slot) / MSecsPerDay),
@@ -108,15 +144,58 @@ QVariant TColumnStore::Value(int row) const
     }
 }
 
-const QString *TColumnStore::Text(int row) const
+QStringView TColumnStore::Text(int row, QString &buffer) const
 {
-    if (m_kind == String && Tag(row) == Typed)
-        return &m_texts[size_t(Slot(row))];
-    return nullptr;
+    if (m_kind == String) {
+        if (Tag(row) == Typed)
+            return m_texts[size_t(Slot(row))];
+        if (Tag(row) == Bytes)
+            return Decode(BytesAt(Slot(row)), buffer);
+    }
+    buffer = Value(row).toString();
+    return buffer;
+}
+
+uint64_t TColumnStore::PutBytes(const char *text, qsizetype length)
+{
+    const size_t need = LengthBytes + size_t(length);
+    size_t block;
+    size_t offset = 0;
+    if (need > BlockSize) {
+        // A long text: a block of its own; the block being filled goes on being filled.
+        block = m_blocks.size();
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(need));
+        m_blockBytes += need;
+    } else {
+        if (m_filling >= m_blocks.size() || m_blockUsed + need > BlockSize) {
+            m_filling = m_blocks.size();
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(BlockSize));
+            m_blockBytes += BlockSize;
+            m_blockUsed = 0;
+        }
+        block = m_filling;
+        offset = m_blockUsed;
+        m_blockUsed += need;
+    }
+    char *at = m_blocks[block].get() + offset;
+    const auto size = uint32_t(length);
+    std::memcpy(at, &size, LengthBytes);
+    std::memcpy(at + LengthBytes, text, size_t(length));
+    return uint64_t(block) << 32 | offset;
+}
+
+QByteArrayView TColumnStore::BytesAt(uint64_t slot) const
+{
+    const char *at = m_blocks[size_t(slot >> 32)].get() + (slot & 0xffffffffu);
+    uint32_t size;
+    std::memcpy(&size, at, LengthBytes);
+    return QByteArrayView(at + LengthBytes, qsizetype(size));
 }
 
 bool TColumnStore::Compare(int a, int b, int *order) const
 {
+    if (m_kind == String)
+        return CompareTexts(a, b, order);
     if (Tag(a) != Typed || Tag(b) != Typed)
         return false;
     const uint64_t x = Slot(a);
@@ -134,12 +213,28 @@ bool TColumnStore::Compare(int a, int b, int *order) const
         *order = p < q ? -1 : (p > q ? 1 : 0);
         return true;
     }
-    case String:
-        *order = x == y ? 0 : QString::compare(m_texts[size_t(x)], m_texts[size_t(y)]);
-        return true;
     default:
         return false;
     }
+}
+
+bool TColumnStore::CompareTexts(int a, int b, int *order) const
+{
+    const uint8_t p = Tag(a);
+    const uint8_t q = Tag(b);
+    if ((p != Typed && p != Bytes) || (q != Typed && q != Bytes))
+        return false;
+    const uint64_t x = Slot(a);
+    const uint64_t y = Slot(b);
+    if (p == Bytes && q == Bytes)
+        *order = CompareUtf8(BytesAt(x), BytesAt(y));
+    else if (p == Typed && q == Typed)
+        *order = x == y ? 0 : QString::compare(m_texts[size_t(x)], m_texts[size_t(y)]);
+    else if (p == Typed)
+        *order = QString::compare(m_texts[size_t(x)], QString::fromUtf8(BytesAt(y)));
+    else
+        *order = QString::compare(QString::fromUtf8(BytesAt(x)), m_texts[size_t(y)]);
+    return true;
 }
 
 void TColumnStore::Set(int row, const QVariant &value)
@@ -251,6 +346,14 @@ void TColumnStore::SetUtf8(int row, const char *text, qsizetype length)
         Keep(row, QString::fromUtf8(text, length));
         return;
     }
+    if (!m_index)
+        m_index = std::make_unique<TTextIndex>();
+    if (!m_index->Utf8.Worth(m_texts.size())) {
+        // Texts that hardly repeat: kept as they came, decoded when read.
+        Tag(row) = Bytes;
+        Slot(row) = PutBytes(text, length);
+        return;
+    }
     Tag(row) = Typed;
     Slot(row) = InternUtf8(text, length);
 }
@@ -272,14 +375,10 @@ uint32_t TColumnStore::Intern(const QString &text)
 
 uint32_t TColumnStore::InternUtf8(const char *text, qsizetype length)
 {
-    if (!m_index)
-        m_index = std::make_unique<TTextIndex>();
     const auto next = uint32_t(m_texts.size());
-    if (m_index->Utf8.Worth(m_texts.size())) {
-        const qint64 seen = m_index->Utf8.FindOrAdd(text, length, next);
-        if (seen >= 0)
-            return uint32_t(seen);
-    }
+    const qint64 seen = m_index->Utf8.FindOrAdd(text, length, next);
+    if (seen >= 0)
+        return uint32_t(seen);
     m_texts.push_back(QString::fromUtf8(text, length));
     return next;
 }
@@ -295,5 +394,6 @@ size_t TColumnStore::MemoryBytes() const
     for (const QString &t : m_texts)
         bytes += sizeof(QString) + (t.isDetached() ? size_t(t.capacity()) * 2 + 16 : 0);
     bytes += m_kept.size() * sizeof(QVariant);
+    bytes += m_blockBytes + m_blocks.size() * sizeof(void *);
     return bytes;
 }

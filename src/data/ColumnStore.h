@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <cstdint>
@@ -11,6 +13,10 @@
 // numbers, texts as indexes into a table of distinct texts. The kind follows the first value
 // stored; a value of another type is kept as it came, so a cell reads back exactly as it was
 // written, type included (a null reads as an empty QVariant).
+//
+// A text column whose loaded texts hardly repeat (remarks, line codes) keeps the rest of its
+// load as their UTF-8 bytes, packed one after another in blocks: no string per cell, and each
+// text is decoded when it is read.
 class TColumnStore
 {
 public:
@@ -29,8 +35,9 @@ public:
     QVariant Value(int row) const;
     void Set(int row, const QVariant &value);
     bool IsNull(int row) const { return Tag(row) == Null; }
-    // The stored text of a text cell without copying it; null for any other cell.
-    const QString *Text(int row) const;
+    // The text of a cell: a text cell's stored string without a copy, a text kept as bytes
+    // decoded into buffer, any other cell's value as text in buffer (null: empty).
+    QStringView Text(int row, QString &buffer) const;
     // Orders two cells of this column when both are typed values of it; false otherwise.
     bool Compare(int a, int b, int *order) const;
 
@@ -50,7 +57,7 @@ public:
     size_t MemoryBytes() const;
 
 private:
-    enum TTag : uint8_t { Null, Typed, Kept };
+    enum TTag : uint8_t { Null, Typed, Kept, Bytes };
     static constexpr int ChunkShift = 12;
     static constexpr int ChunkRows = 1 << ChunkShift;
 
@@ -64,8 +71,12 @@ private:
     }
     bool Accepts(TKind kind, int metaType);
     void Keep(int row, const QVariant &value);
+    bool CompareTexts(int a, int b, int *order) const;
     uint32_t Intern(const QString &text);
     uint32_t InternUtf8(const char *text, qsizetype length);
+    // A text kept as bytes: where it lies in the blocks, and its bytes.
+    uint64_t PutBytes(const char *text, qsizetype length);
+    QByteArrayView BytesAt(uint64_t slot) const;
 
     TKind m_kind = Unset;
     int m_metaType = 0;
@@ -74,6 +85,10 @@ private:
     std::vector<std::unique_ptr<uint8_t[]>> m_tags;
     std::vector<QString> m_texts;           // distinct texts (String kind)
     std::vector<QVariant> m_kept;           // cells of another type than the column's
+    std::vector<std::unique_ptr<char[]>> m_blocks;   // texts kept as bytes (Bytes cells)
+    size_t m_filling = size_t(-1);          // the block short texts are put into
+    size_t m_blockUsed = 0;                 // bytes used of it
+    size_t m_blockBytes = 0;                // all blocks' sizes
     struct TTextIndex;
     std::unique_ptr<TTextIndex> m_index;    // while loading
 };

@@ -103,10 +103,11 @@ public:
     {
         return m_columns[size_t(column)].Value(rowId);
     }
-    // The text of a text cell without a copy; null for a cell of any other type.
-    const QString *StoredText(int rowId, int column) const
+    // A cell as text for searching: a stored text without a copy, anything else made in
+    // buffer (which the caller keeps between calls, so searching allocates little).
+    QStringView StoredText(int rowId, int column, QString &buffer) const
     {
-        return m_columns[size_t(column)].Text(rowId);
+        return m_columns[size_t(column)].Text(rowId, buffer);
     }
     QVariant ValueAt(int pos, int column) const;
     // Edits one cell of a row through the edit/post cycle.

@@ -3,17 +3,6 @@
 #include "masterdata/WareCaptions.h"
 #include "masterdata/WareCataSet.h"
 
-namespace {
-// The text of a stored value without copying it.
-QStringView StoredText(const QVariant &value, QString &buffer)
-{
-    if (value.metaType().id() == QMetaType::QString)
-        return *static_cast<const QString *>(value.constData());
-    buffer = value.toString();
-    return buffer;
-}
-} // namespace
-
 TWareSet::TWareSet() : TMasterSetOf(Table(), Decl()), m_where(new TWareWhere)
 {
     m_where->setParent(this);
@@ -255,9 +244,8 @@ TDataSet::TFilterFunc CategoryFilter(const QString &code, int classIdColumn, int
             return d.StoredValue(row, classIdColumn).isNull() == wantNull;
         };
     }
-    return [=](const TDataSet &d, int row) {
-        QString buffer;
-        return StoredText(d.StoredValue(row, codeColumn), buffer).startsWith(code);
+    return [=, buffer = QString()](const TDataSet &d, int row) mutable {
+        return d.StoredText(row, codeColumn, buffer).startsWith(code);
     };
 }
 } // namespace
@@ -276,10 +264,8 @@ void TWareSet::ApplyFilterParts()
             continue;
         const int column = fields[i]->Index();
         const QString text = m_filterParts[i];
-        tests << [column, text](const TDataSet &d, int row) {
-            QString buffer;
-            return StoredText(d.StoredValue(row, column), buffer)
-                .contains(text, Qt::CaseInsensitive);
+        tests << [column, text, buffer = QString()](const TDataSet &d, int row) mutable {
+            return d.StoredText(row, column, buffer).contains(text, Qt::CaseInsensitive);
         };
     }
     DataSet()->ClearFilter();

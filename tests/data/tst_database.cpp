@@ -241,6 +241,59 @@ private slots:
         }
     }
 
+    void textsThatNeverRepeatReadSortAndSearch()
+    {
+        // Enough distinct remarks that the column stops sharing equal texts and keeps the
+        // rest as bytes. The first characters differ where UTF-8 and UTF-16 order disagree
+        // (U+E000 and U+FF01 against a character beyond U+FFFF).
+        const QString firsts[] = {QStringLiteral("a"), QStringLiteral("中"), QString(QChar(0xE000)),
+                                  QString::fromUcs4(U"\U0001F600"), QString(QChar(0xFF01))};
+        const int rows = 6000;
+        QStringList expected;
+        Db().BeginTrans();
+        auto rollback = qScopeGuard([&] { Db().RollbackTrans(); });
+        for (int i = 0; i < rows; ++i) {
+            expected << firsts[i % 5] + QStringLiteral("备注%1").arg(rows - i);
+            AddBuy(1000 + i, QStringLiteral("X%1").arg(i), QDateTime(QDate(2013, 5, 1), QTime()),
+                   expected.last());
+        }
+        TRecordSet set;
+        QCOMPARE(set.OpenSQL("select Id, [Note] from buy where Id >= 1000 order by Id"), rows);
+        TDataSet *d = set.DataSet();
+        const int note = 1;
+        for (int r = 0; r < rows; ++r) {
+            const QVariant got = d->StoredValue(d->RowIdAt(r), note);
+            QCOMPARE(got.typeId(), QMetaType::QString);
+            QCOMPARE(got.toString(), expected[r]);
+        }
+
+        d->SetSortText("Note");
+        QStringList sorted = expected;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+        for (int r = 0; r < rows; ++r)
+            QCOMPARE(d->ValueAt(r, note).toString(), sorted[r]);
+
+        // Searching reads a text kept as bytes like any other.
+        const QString needle = QString::fromUcs4(U"\U0001F600备注1");
+        QString buffer;
+        const auto hits = [&] {
+            int n = 0;
+            for (int r = 0; r < d->RecordCount(); ++r)
+                n += d->StoredText(d->RowIdAt(r), note, buffer).contains(needle);
+            return n;
+        };
+        QCOMPARE(hits(), int(expected.filter(needle).size()));
+
+        // An edited cell of such a column keeps its new text.
+        const int last = rows - 1;
+        const int rowId = d->RowIdAt(last);
+        d->SetValueAt(last, note, QStringLiteral("改过的备注"));
+        d->Post();
+        QCOMPARE(d->StoredValue(rowId, note).toString(), QStringLiteral("改过的备注"));
+        QCOMPARE(d->StoredText(rowId, note, buffer), QStringLiteral("改过的备注"));
+    }
+
     void stoppedReadLeavesConnectionUsable()
     {
         // Enough rows that the load is stopped half-way (the window's 取消).

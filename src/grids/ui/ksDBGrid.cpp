@@ -623,15 +623,11 @@ void TksDBGrid::QuickFilter(const QString &text)
     for (const TField *f : ds->Fields())
         if (f->DataType() == TFieldType::String || f->DataType() == TFieldType::WideString)
             columns.append(f->Index());
-    ds->SetFilter([columns, text](const TDataSet &data, int rowId) {
-        for (int c : columns) {
-            // A stored text is searched in place, without a copy per cell.
-            const QString *stored = data.StoredText(rowId, c);
-            if (stored ? stored->contains(text, Qt::CaseInsensitive)
-                       : data.StoredValue(rowId, c).toString().contains(text,
-                                                                         Qt::CaseInsensitive))
+    ds->SetFilter([columns, text, buffer = QString()](const TDataSet &data,
+                                                       int rowId) mutable {
+        for (int c : columns)
+            if (data.StoredText(rowId, c, buffer).contains(text, Qt::CaseInsensitive))
                 return true;
-        }
         return false;
     });
 }
