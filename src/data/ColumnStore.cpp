@@ -47,11 +47,16 @@ int CompareUtf8(QByteArrayView a, QByteArrayView b)
 } // namespace
 
 // Distinct texts of one load: by their UTF-8 bytes (a text is decoded once) or, for texts
-// given as strings, by their UTF-16 units.
+// given as strings, by their UTF-16 units. The last UTF-8 text stored is kept aside: in lists
+// of lines the header's texts repeat from one row to the next, and such a text takes the
+// previous row's cell without a lookup.
 struct TColumnStore::TTextIndex
 {
     TBytesIndex Utf8;
     TBytesIndex Strings;
+    std::string Last;
+    uint8_t LastTag = Null;
+    uint64_t LastSlot = 0;
 };
 
 TColumnStore::TColumnStore() = default;
@@ -348,14 +353,28 @@ void TColumnStore::SetUtf8(int row, const char *text, qsizetype length)
     }
     if (!m_index)
         m_index = std::make_unique<TTextIndex>();
-    if (!m_index->Utf8.Worth(m_texts.size())) {
+    TTextIndex &index = *m_index;
+    const bool shared = index.Utf8.Worth(m_texts.size());
+    if (index.LastTag != Null) {
+        const QByteArrayView last = index.LastTag == Bytes ? BytesAt(index.LastSlot)
+                                                           : QByteArrayView(index.Last);
+        if (last.size() == length && std::memcmp(last.data(), text, size_t(length)) == 0) {
+            Tag(row) = index.LastTag;
+            Slot(row) = index.LastSlot;
+            return;
+        }
+    }
+    if (shared) {
+        Tag(row) = Typed;
+        Slot(row) = InternUtf8(text, length);
+        index.Last.assign(text, size_t(length));
+    } else {
         // Texts that hardly repeat: kept as they came, decoded when read.
         Tag(row) = Bytes;
         Slot(row) = PutBytes(text, length);
-        return;
     }
-    Tag(row) = Typed;
-    Slot(row) = InternUtf8(text, length);
+    index.LastTag = Tag(row);
+    index.LastSlot = Slot(row);
 }
 
 uint32_t TColumnStore::Intern(const QString &text)

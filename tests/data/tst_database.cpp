@@ -253,7 +253,9 @@ private slots:
         Db().BeginTrans();
         auto rollback = qScopeGuard([&] { Db().RollbackTrans(); });
         for (int i = 0; i < rows; ++i) {
-            expected << firsts[i % 5] + QStringLiteral("备注%1").arg(rows - i);
+            // Now and then a row repeats the remark of the row before (it takes that cell).
+            expected << (i % 10 == 9 ? expected.last()
+                                     : firsts[i % 5] + QStringLiteral("备注%1").arg(rows - i));
             AddBuy(1000 + i, QStringLiteral("X%1").arg(i), QDateTime(QDate(2013, 5, 1), QTime()),
                    expected.last());
         }
