@@ -13,6 +13,7 @@
 #include "grids/ui/DataExporterFrm.h"
 #include "grids/ui/FltrDlgFrm.h"
 #include "grids/ui/GridDelegate.h"
+#include "grids/ui/GridFooter.h"
 #include "grids/ui/GridHeader.h"
 #include "grids/ui/SortFrm.h"
 #include "grids/ui/TblFrm.h"
@@ -602,6 +603,21 @@ private slots:
         QCOMPARE(grid.FooterText(qty), QStringLiteral("30.5"));
         QCOMPARE(grid.FooterText(amount), QStringLiteral("1,514.00"));
         SaveShot(&grid, "bill_footers");
+
+        // A sum cut by a narrow column shows whole as its cell's tool tip.
+        auto *footer = grid.findChild<TGridFooter *>();
+        QVERIFY(footer);
+        const auto footerPoint = [&] {
+            QHeaderView *header = grid.horizontalHeader();
+            return QPoint(header->sectionViewportPosition(amount)
+                              + header->sectionSize(amount) / 2,
+                          footer->height() / 2);
+        };
+        QCOMPARE(footer->ToolTipAt(footerPoint()), QString());
+        const int wide = grid.horizontalHeader()->sectionSize(amount);
+        grid.horizontalHeader()->resizeSection(amount, 30);
+        QCOMPARE(footer->ToolTipAt(footerPoint()), QStringLiteral("1,514.00"));
+        grid.horizontalHeader()->resizeSection(amount, wide);
 
         // Enter past the last editable cell goes to the next line's first editable cell.
         QSignalSpy pass(&grid, &TksBillGrid::PassLastCell);

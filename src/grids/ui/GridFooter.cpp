@@ -3,12 +3,48 @@
 #include "grids/ui/ksDBGrid.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 TGridFooter::TGridFooter(TksDBGrid *grid) : QWidget(grid), m_grid(grid)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
+}
+
+QRect TGridFooter::Cell(int logical) const
+{
+    const QHeaderView *header = m_grid->horizontalHeader();
+    if (header->isSectionHidden(logical))
+        return {};
+    return QRect(header->sectionViewportPosition(logical), 1, header->sectionSize(logical),
+                 height() - 1);
+}
+
+QString TGridFooter::ToolTipAt(const QPoint &pos) const
+{
+    const int logical = m_grid->horizontalHeader()->logicalIndexAt(pos.x());
+    if (logical < 0)
+        return {};
+    const QString text = m_grid->FooterText(logical);
+    if (text.isEmpty() || fontMetrics().horizontalAdvance(text) <= Room(Cell(logical)).width())
+        return {};
+    return text;
+}
+
+bool TGridFooter::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = ToolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TGridFooter::paintEvent(QPaintEvent *)
@@ -19,22 +55,18 @@ void TGridFooter::paintEvent(QPaintEvent *)
     p.drawLine(0, 0, width(), 0);
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
-        if (header->isSectionHidden(logical))
+        const QRect cell = Cell(logical);
+        if (cell.isNull() || cell.right() < 0 || cell.left() > width())
             continue;
-        const int x = header->sectionViewportPosition(logical);
-        const int w = header->sectionSize(logical);
-        if (x + w < 0 || x > width())
-            continue;
-        const QRect cell(x, 1, w, height() - 1);
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
         const QString text = m_grid->FooterText(logical);
         if (text.isEmpty())
             continue;
         p.setPen(palette().color(QPalette::WindowText));
-        // A sum wider than its column is cut with an ellipsis as the cells are: clipped at
-        // the left it would read as a smaller number.
-        const QRect room = cell.adjusted(2, 0, -4, 0);
+        // A sum wider than its column is cut with an ellipsis as the cells are (clipped at
+        // the left it would read as a smaller number); its tool tip shows it whole.
+        const QRect room = Room(cell);
         p.drawText(room, Qt::AlignRight | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(text, Qt::ElideRight, room.width()));
     }
