@@ -30,7 +30,7 @@ public:
     {
         if (event->type() == QEvent::Show && m_splash && watched != m_splash
             && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
-            m_splash->close();
+            QMetaObject::invokeMethod(m_splash, &QWidget::close, Qt::QueuedConnection);
         return false;
     }
 

@@ -7,6 +7,7 @@
 #include "data/KeyValueSet.h"
 #include "data/OperatorMenus.h"
 #include "data/RecordSet.h"
+#include "data/ui/MessageBoxes.h"
 #include "data/Rights.h"
 #include "shell/Compaction.h"
 #include "shell/Startup.h"
@@ -613,24 +614,46 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("no such table: ware"));
     }
 
-    // The splash gives way to the first dialog of the start-up (here the connection's).
+    // The splash gives way to the first dialog of the start-up (here the connection's): it
+    // closes once the dialog has shown (closed from within the dialog's show, a window
+    // manager never mapped the dialog), and a message box shown while the splash is the
+    // active window does not belong to it (it would go with the splash).
     void splashGivesWayToDialogs()
     {
         TScriptedMessageScope messages;
         TStartup startup({});
         bool splashBefore = false;
         bool splashAfter = true;
+        bool dialogShown = false;
+        QWidget *boxOwner = nullptr;
+        bool boxShown = false;
         startup.Connect = [&] {
             splashBefore = startup.Splash() != nullptr;
+            QApplication::setActiveWindow(startup.Splash());
+            QTimer::singleShot(0, [&] {
+                if (QWidget *box = QApplication::activeModalWidget()) {
+                    boxShown = box->isVisible();
+                    boxOwner = box->parentWidget();
+                    box->close();
+                }
+            });
+            TMessageBoxes(QStringLiteral("OpenBuy")).Show(TMessageLayer::Kind::Info,
+                                                          QStringLiteral("连接时失败"));
             QDialog dialog;
             dialog.setWindowTitle(QStringLiteral("连接数据库"));
             dialog.show();
+            for (int i = 0; i < 100 && startup.Splash(); ++i)
+                QTest::qWait(10);
             splashAfter = startup.Splash() != nullptr;
+            dialogShown = dialog.isVisible();
             return false;
         };
         QVERIFY(!startup.Start());
         QVERIFY(splashBefore);
+        QVERIFY(boxShown);
+        QCOMPARE(boxOwner, nullptr);
         QVERIFY(!splashAfter);
+        QVERIFY(dialogShown);
     }
 
     // The toolkit speaks Chinese: calendar, dates and standard buttons; captions are left

@@ -9,9 +9,15 @@
 #include <QPushButton>
 
 namespace {
+// The window a box belongs to: the active one, but never the splash. The splash closes when
+// another window shows (it stays on top), and a box that belonged to it would be hidden with
+// it while the program waits for its answer.
 QWidget *Owner()
 {
-    return QApplication::activeWindow();
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->windowType() == Qt::SplashScreen)
+        return nullptr;
+    return active;
 }
 } // namespace
 
