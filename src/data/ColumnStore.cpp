@@ -354,6 +354,8 @@ void TColumnStore::SetUtf8(int row, const char *text, qsizetype length)
     if (!m_index)
         m_index = std::make_unique<TTextIndex>();
     TTextIndex &index = *m_index;
+    // Counted before the repeat of the row before is taken: such repeats are repeats too, and
+    // a column of them stays shared.
     const bool shared = index.Utf8.Worth(m_texts.size());
     if (index.LastTag != Null) {
         const QByteArrayView last = index.LastTag == Bytes ? BytesAt(index.LastSlot)
