@@ -2,6 +2,8 @@
 // (the demonstration data at scale 10, the same generator as "openbuy-admin demo --scale
 // 10"): each figure is set against the same result computed by one plain SQL query through
 // Qt SQL in the same run (for Save, the same statements run raw).
+// The arrival report window is measured as the operator meets it: 查找 over every line until
+// its grid has painted them (offscreen without a display).
 //   bench_purchasing [connection]   (default: a new SQLite file in the temporary directory)
 // With a PostgreSQL connection a database openbuy_bench_buy is created on that server.
 #include "BenchSupport.h"
@@ -19,10 +21,13 @@
 #include "purchasing/OrderBill2.h"
 #include "purchasing/OrderProgress.h"
 #include "purchasing/OrderWareSums.h"
+#include "purchasing/ui/BuyReportsFrm.h"
+#include "grids/ui/ksDBGrid.h"
 #include "masterdata/WareCaptions.h"
 #include "demo/DemoData.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -339,7 +344,9 @@ void BenchOrders(TDatabase &db, QTextStream &out)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     SetMessageLayer(std::make_unique<TConsoleMessages>());
     QTextStream out(stdout);
     CreateBenchDatabase(argc, argv, QStringLiteral("buy"));
@@ -436,6 +443,23 @@ int main(int argc, char **argv)
                        .arg(TextBytesPerRow(db, sql), 0, 'f', 0)
                 << Qt::endl;
         }
+    }
+    {
+        // The report window over every line: 查找 until the grid has painted the rows.
+        TBuyReportsFrm window;
+        window.show();
+        QApplication::processEvents();
+        const QString sql = window.Lines()->QueryText();
+        int listed = 0;
+        const TReadFigures f = MeasureRead(db, sql, 3, [&] {
+            window.btnQuery->click();
+            window.Grid()->viewport()->repaint();
+            QApplication::processEvents();
+            listed = window.Result()->RecordCount();
+        });
+        if (listed != f.Rows)
+            qFatal("the report window listed %d of %d lines", listed, f.Rows);
+        out << ReadLine(QStringLiteral("收货明细表 window, 查找 every line"), f) << Qt::endl;
     }
     {
         TBuyAprice prices;

@@ -47,20 +47,14 @@ protected:
         TCriteriaView list;
         list.Layout = decl.Layout;
         list.Footers = decl.Footers;
-        list.Create = [set, decl](QObject *) {
-            for (const auto &[name, chars] : decl.Widths)
-                set->DataSet()->FieldByName(QLatin1String(name))->DisplayWidth = chars;
-            TCriteriaSource source;
-            source.Set = set;
-            source.Data = set->DataSet();
-            source.Where = set->Where();
-            source.Query = [set, keyOrder = decl.KeyOrder] {
+        list.Widths = decl.Widths;
+        list.Create = [set, keyOrder = decl.KeyOrder](QObject *) {
+            return TCriteriaSource::Of(set, [set, keyOrder] {
                 set->Query();
                 if (keyOrder)
                     set->DataSet()->SetSortText(QStringLiteral("Id"));
                 set->DataSet()->First();
-            };
-            return source;
+            });
         };
         AddFinderList(std::move(list));
     }

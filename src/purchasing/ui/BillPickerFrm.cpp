@@ -179,7 +179,7 @@ void TBillPickerFrm::SetMode(int mode)
     TModeSlot &slot = m_modes[mode];
     if (slot.Button)
         slot.Button->setChecked(true);
-    TksDBGrid *grid = EnsureGrid(mode);
+    EnsureGrid(mode);
     m_pages->setCurrentIndex(mode);
     if (slot.Decl.Activate)
         slot.Decl.Activate();

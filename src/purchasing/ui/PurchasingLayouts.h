@@ -11,4 +11,8 @@ inline constexpr int OrderLines = 1254;         // the order's line grid
 inline constexpr int OrderFinder = 1253;        // the order finder's result
 inline constexpr int InquiryLinesPicker = 1276; // the order picker's inquiry lines
 inline constexpr int AppLinesPicker = 1291;     // the application lines page of bill pickers
+inline constexpr int BuyReportLines = 1215;     // the arrival report's lines
+inline constexpr int BuyReportBills = 1244;     // the arrival report's bills
+inline constexpr int BuyReportGathering = 1252; // the arrival report's settled and open amounts
+inline constexpr int BuyPrices = 1282;          // the arrival price window
 } // namespace Layouts

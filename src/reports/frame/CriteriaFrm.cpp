@@ -153,6 +153,8 @@ TCriteriaFrm::TView &TCriteriaFrm::EnsureView(int index)
     if (view.Grid)
         return view;
     view.Source = view.Decl.Create(this);
+    for (const auto &[name, chars] : view.Decl.Widths)
+        view.Source.Data->FieldByName(QLatin1String(name))->DisplayWidth = chars;
     auto *grid = new TDBGrid(m_pages->widget(index));
     grid->setObjectName(QStringLiteral("DBGrid%1").arg(index + 1));
     grid->SetDataSet(view.Source.Data);
@@ -213,6 +215,11 @@ void TCriteriaFrm::QueryClick()
     TView &view = EnsureView(m_current);
     m_panel->CopyTo(*view.Source.Where, view.Decl.ClearBeforeCopy);
     Extract(view);
+}
+
+void TCriteriaFrm::Requery(int view)
+{
+    Extract(EnsureView(IndexOf(view)));
 }
 
 void TCriteriaFrm::Extract(TView &view)
@@ -334,6 +341,18 @@ void TCriteriaFrm::RowActivated()
         OpenClick();
     else
         DetailClick();
+}
+
+void TCriteriaFrm::PrependMenu(TksDBGrid &grid, const QList<TMenuEntry> &entries)
+{
+    TksPopupMenu *menu = grid.PopupMenuKs();
+    // Each goes to the top, so they are added from the last up.
+    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
+        if (entry->Caption.isEmpty())
+            TksPopupMenu::AddSeparator(menu, 0);
+        else
+            TksPopupMenu::AddCommandItem(menu, entry->Caption, true, Guarded(entry->Run), this);
+    }
 }
 
 void TCriteriaFrm::showEvent(QShowEvent *event)

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -28,6 +30,13 @@ struct TCriteriaSource
     TDataSet *Data = nullptr;
     TCustomWhere *Where = nullptr;
     std::function<void()> Query;
+
+    // A set with DataSet() and Where(), and the query that fills it.
+    template<class TSet>
+    static TCriteriaSource Of(TSet *set, std::function<void()> query)
+    {
+        return {set, set->DataSet(), set->Where(), std::move(query)};
+    }
 };
 
 // One view of a criteria window: one result set in its own grid.
@@ -38,6 +47,9 @@ struct TCriteriaView
     int PrintGroup = 0;             // 打印: the set as "d0", its criteria as "d1"; 0: none
     bool PrintEmpty = false;        // 打印 also when the grid has no rows
     QStringList Footers;            // fields with a sum footer
+    // Column widths in characters (field name, characters) until the operator saves a
+    // layout of his own.
+    std::vector<std::pair<const char *, int>> Widths;
     bool ClearBeforeCopy = true;    // 查询 empties the criteria record before copying
     int BillKind = -1;              // 详情 and a double click open the row's bill
     QString BillIdField = QStringLiteral("Id");
@@ -95,6 +107,9 @@ public:
 
     // The controls into the view's criteria record, then its query.
     void QueryClick();
+    // The view's query on what its criteria record holds (set by another window), with
+    // the window's progress and 取消.
+    void Requery(int view);
     void ResetClick();
     // Finders: with rows, closes with OK on the current one.
     void OpenClick();
@@ -107,6 +122,15 @@ public:
     // run, so that 取消 can stop it.
     void Progress(int count, int position);
     bool Extracting() const { return m_extracting; }
+
+    // A view's own entries at the top of its grid's menu, in the order given; an entry
+    // without a caption is a separator. Each runs guarded.
+    struct TMenuEntry
+    {
+        QString Caption;
+        std::function<void()> Run;
+    };
+    void PrependMenu(TksDBGrid &grid, const QList<TMenuEntry> &entries);
 
 protected:
     void showEvent(QShowEvent *event) override;

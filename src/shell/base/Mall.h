@@ -8,10 +8,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
-class QWidget;
 
 // How many copies of a named window may be open: with One, a copy that is open comes to
 // the front instead of a second one opening.
@@ -142,7 +142,7 @@ private:
 
     QHash<int, TBillEntry> m_bills;
     QHash<QString, TWindowEntry> m_windows;
-    QWidget *m_lastOpened = nullptr;
+    QPointer<QWidget> m_lastOpened;     // empty once that window is gone
 };
 
 Tmall &TheMall();

@@ -6,3 +6,4 @@ QObject *NewBillFrmTest();
 QObject *NewBuyBillFrmTest();
 QObject *NewBuyPickerFinderTest();
 QObject *NewOrderWindowTest();
+QObject *NewBuyReportsTest();

@@ -13,5 +13,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return RunTestObjects(argc, argv,
                           {NewBillFrmTest(), NewBuyBillFrmTest(), NewBuyPickerFinderTest(),
-                           NewOrderWindowTest()});
+                           NewOrderWindowTest(), NewBuyReportsTest()});
 }
