@@ -58,6 +58,22 @@ RWareCatas TWareCataSet::LoadTree()
     return tree;
 }
 
+QStringList TWareCataSet::Paths(const RWareCatas &tree)
+{
+    const QList<int> parents = ParentIndexes(tree);
+    QStringList paths;
+    paths.reserve(tree.size());
+    for (int i = 0; i < tree.size(); ++i) {
+        QString path = tree[i].Name + QLatin1Char('\\');
+        // A loaded tree is in pre-order, so no walk up can loop; the bound guards a damaged one.
+        for (int up = parents[i], steps = 0; up >= 0 && steps < tree.size();
+             up = parents[up], ++steps)
+            path.prepend(tree[up].Name + QLatin1Char('\\'));
+        paths.append(QLatin1Char('\\') + path);
+    }
+    return paths;
+}
+
 bool TWareCataSet::GetById(int id, RWareCata &data)
 {
     TWareCataSet set;

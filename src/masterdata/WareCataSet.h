@@ -46,6 +46,9 @@ public:
                          QString *message = nullptr, int *badIndex = nullptr);
     // The parent index of every entry of a loaded tree (by PrtId; unknown parents: -1).
     static QList<int> ParentIndexes(const RWareCatas &tree);
+    // The full path of every entry of a loaded tree: its name and its parents' names from
+    // the top, each followed by a backslash, with one in front ("\\五金\\螺丝\\").
+    static QStringList Paths(const RWareCatas &tree);
     // Writes the tree in one transaction as changes against the tree it was edited from
     // (loaded: LoadTree's rows then): loaded categories missing from it are deleted (their
     // goods become uncategorised), codes are rewritten, new categories get their Id in the

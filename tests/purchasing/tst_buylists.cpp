@@ -10,6 +10,7 @@
 #include "purchasing/BuyBillSums.h"
 #include "purchasing/BuyDetails.h"
 #include "purchasing/BuyGathering.h"
+#include "purchasing/BuySums.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -32,9 +33,12 @@ private slots:
         TheOperator().Clear();
         TheOperator().LoginId = QStringLiteral("sa");
         TDatabase &db = TheDatabase();
-        db.ExecSQL("insert into wareclass(Id, Code, Name) values(1, '1.', '五金')");
-        db.ExecSQL("insert into wareclass(Id, Code, Name) values(2, '1.1.', '螺丝')");
-        db.ExecSQL("insert into wareclass(Id, Code, Name) values(3, '2.', '电子')");
+        db.ExecSQL("insert into wareclass(Id, Code, Name, SlfId, PrtId) "
+                   "values(1, '1.', '五金', 1, 0)");
+        db.ExecSQL("insert into wareclass(Id, Code, Name, SlfId, PrtId) "
+                   "values(2, '1.1.', '螺丝', 2, 1)");
+        db.ExecSQL("insert into wareclass(Id, Code, Name, SlfId, PrtId) "
+                   "values(3, '2.', '电子', 3, 0)");
         db.ExecSQL("insert into ware(Id, ClassId, Code, Name) values(1, 2, 'W001', '螺丝M3')");
         db.ExecSQL("insert into ware(Id, ClassId, Code, Name) "
                    "values(2, 3, 'W002', 'O''Brien 电阻')");
@@ -233,6 +237,80 @@ private slots:
         prices.RefreshWare(4);
         QCOMPARE(prices.WareSFld[1]->AsString(), QStringLiteral("扳手大号"));
         QCOMPARE(prices.DataSet()->RecordCount(), 2);
+    }
+
+    // The summaries sign quantities by the arrival type and recompute amounts from quantity
+    // and price; arrivals without a department or buyer row drop out of those groupings.
+    void summaries_data()
+    {
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("rows");          // sorted, "|" between rows
+        using S = TBuysumSet;
+        QTest::newRow("day") << int(S::ByDay) << 0 << "2026-03-01 3 25|2026-03-05 4 9";
+        QTest::newRow("day, from 03-02 (no upper bound)")
+            << int(S::ByDay) << 1 << "2026-03-05 4 9";
+        QTest::newRow("month: 202603") << int(S::ByMonth) << 0 << "2026 3 202603 7 34";
+        QTest::newRow("supplier") << int(S::BySupplier) << 0
+                                  << "东方五金 - - 8 46|南方电子 - - -1 -12";
+        QTest::newRow("supplier, audited only") << int(S::BySupplier) << 2
+                                                << "东方五金 - - 3 25";
+        QTest::newRow("no department rows") << int(S::ByDept) << 0 << "";
+        QTest::newRow("no buyer rows") << int(S::ByBuyman) << 0 << "";
+        QTest::newRow("goods: signed average")
+            << int(S::ByWare) << 0
+            << "1 W001 螺丝M3 2 19 9.5|2 W002 O'Brien 电阻 1 5 5|3 W003 胶带 4 10 2.5";
+        QTest::newRow("goods: returned more than received")
+            << int(S::ByWare) << 3 << "1 W001 螺丝M3 -1 -12 12";
+        QTest::newRow("goods: lines summing to 0 have no average")
+            << int(S::ByWare) << 1 << "1 W001 螺丝M3 0 -1 -|3 W003 胶带 4 10 2.5";
+        QTest::newRow("category with its path")
+            << int(S::ByWareClass) << 0
+            << "- - 4 10|电子 \\电子\\ 1 5|螺丝 \\五金\\螺丝\\ 2 19";
+        QTest::newRow("category criterion: the category and below")
+            << int(S::ByWareClass) << 4 << "螺丝 \\五金\\螺丝\\ 2 19";
+    }
+    void summaries()
+    {
+        QFETCH(int, grouping);
+        QFETCH(int, criterion);
+        QFETCH(QString, rows);
+        TBuyWhere where;
+        switch (criterion) {
+        case 1:
+            where.BeginDateFld->SetValue(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+            break;
+        case 2:
+            where.CheckStatusFld->SetValue(true);
+            break;
+        case 3:
+            where.SupplierIdFld->SetValue(2);
+            break;
+        case 4:
+            where.CataCodeFld->SetValue(QStringLiteral("1."));
+            break;
+        }
+        TBuysumSet sums{TBuysumSet::TBy(grouping)};
+        sums.Query(where);
+        QStringList found;
+        TDataSet *d = sums.DataSet();
+        for (d->First(); !d->Eof(); d->Next()) {
+            QStringList cells;
+            for (const TField *f : d->Fields()) {
+                // The goods attributes beyond code and name are empty here.
+                if (!f->Visible || (f->FieldName.startsWith(QLatin1String("WareS"))
+                                    && f->FieldName > QLatin1String("WareS02")))
+                    continue;
+                cells << (f->IsNull() ? QStringLiteral("-")
+                          : f->DataType() == TFieldType::DateTime
+                              ? f->AsDateTime().toString(QStringLiteral("yyyy-MM-dd"))
+                          : f->IsString() ? f->AsString()
+                                          : QString::number(f->AsFloat(), 'g', 12));
+            }
+            found << cells.join(u' ');
+        }
+        found.sort();
+        QCOMPARE(found.join(u'|'), rows);
     }
 
 private:

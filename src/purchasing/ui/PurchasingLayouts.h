@@ -15,4 +15,12 @@ inline constexpr int BuyReportLines = 1215;     // the arrival report's lines
 inline constexpr int BuyReportBills = 1244;     // the arrival report's bills
 inline constexpr int BuyReportGathering = 1252; // the arrival report's settled and open amounts
 inline constexpr int BuyPrices = 1282;          // the arrival price window
+// The arrival summary window, one layout per grouping.
+inline constexpr int BuySumByDate = 1240;
+inline constexpr int BuySumByMonth = 1243;
+inline constexpr int BuySumBySupplier = 1217;
+inline constexpr int BuySumByDept = 1278;
+inline constexpr int BuySumByBuyer = 1218;
+inline constexpr int BuySumByWare = 1216;
+inline constexpr int BuySumByCategory = 1238;
 } // namespace Layouts

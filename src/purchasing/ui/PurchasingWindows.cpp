@@ -4,6 +4,7 @@
 #include "purchasing/ui/BuyApriceReportFrm.h"
 #include "purchasing/ui/BuyBillFrm.h"
 #include "purchasing/ui/BuyReportsFrm.h"
+#include "purchasing/ui/BuysumsRepFrm.h"
 #include "purchasing/ui/PurchasingLayouts.h"
 #include "purchasing/ui/buOrderBillFrm.h"
 
@@ -30,6 +31,12 @@ void RegisterPurchasingWindows(Tmall &mall)
     });
     mall.Register(WindowIds::BuyPrices, Rights::BuyReports, [](QWidget *owner) -> QWidget * {
         auto *frm = new TBuyApriceReportFrm(owner);
+        frm->show();
+        return frm;
+    });
+    // The summary asks for no right of its own.
+    mall.Register(WindowIds::BuySums, 0, [](QWidget *owner) -> QWidget * {
+        auto *frm = new TBuysumsRepFrm(owner);
         frm->show();
         return frm;
     });

@@ -21,7 +21,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,6 +89,12 @@ TCriteriaFrm::TCriteriaFrm(QWidget *owner, const TCriteriaDecl &decl, TCustomWhe
 
     auto *top = new QHBoxLayout;
     top->addWidget(criteria, 1);
+    if (!decl.ViewChooser.isEmpty()) {
+        grpViews = new QGroupBox(decl.ViewChooser, this);
+        grpViews->setObjectName(QStringLiteral("grpViews"));
+        new QGridLayout(grpViews);
+        top->addWidget(grpViews);
+    }
     top->addLayout(buttons);
     auto *layout = new QVBoxLayout(this);
     if (!decl.Banner.isEmpty()) {
@@ -131,7 +139,15 @@ int TCriteriaFrm::AddView(TCriteriaView view)
     auto *box = new QVBoxLayout(page);
     box->setContentsMargins(0, 0, 0, 0);
     m_pages->addWidget(page);
-    if (index == 1 && Banner) {
+    if (grpViews) {
+        // Two columns of choices.
+        auto *choice = new QRadioButton(m_views[index].Decl.Caption, grpViews);
+        static_cast<QGridLayout *>(grpViews->layout())->addWidget(choice, index / 2, index % 2);
+        connect(choice, &QRadioButton::toggled, this, [this, index](bool on) {
+            if (on)
+                RunGuarded([this, index] { ShowView(index); });
+        });
+    } else if (index == 1 && Banner) {
         // Two views or more: the banner holds their list.
         cmbViews = new QComboBox(Banner);
         cmbViews->setObjectName(QStringLiteral("cmbViews"));
@@ -193,6 +209,12 @@ void TCriteriaFrm::ShowView(int index)
     m_pages->setCurrentIndex(index);
     if (cmbViews && cmbViews->currentIndex() != index)
         cmbViews->setCurrentIndex(index);
+    if (grpViews) {
+        auto *choice = qobject_cast<QRadioButton *>(
+            grpViews->layout()->itemAt(index)->widget());
+        if (choice && !choice->isChecked())
+            choice->setChecked(true);
+    }
 }
 
 TksDBGrid *TCriteriaFrm::Grid(int view)
@@ -261,6 +283,8 @@ void TCriteriaFrm::SetExtracting(bool on)
             button->setEnabled(!on);
     if (cmbViews)
         cmbViews->setEnabled(!on);
+    if (grpViews)
+        grpViews->setEnabled(!on);
     btnStop->setVisible(on);
     if (on) {
         Status->show();

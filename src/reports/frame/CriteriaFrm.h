@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QGroupBox;
 class QPushButton;
 class QStackedWidget;
 class TCriteriaPanel;
@@ -70,6 +71,9 @@ struct TCriteriaDecl
     // "详情", "功能 ▼".
     bool Finder = false;
     QSize Size = QSize(860, 540);
+    // With a caption: the views are offered as radio buttons in a group of that caption
+    // beside the criteria, instead of the banner's list.
+    QString ViewChooser = QString();
 };
 
 // The window every finder and report window declares itself on: the title banner with the
@@ -94,6 +98,7 @@ public:
 
     TTitle1Fra *Banner = nullptr;
     QComboBox *cmbViews = nullptr;      // in the banner, with two views or more
+    QGroupBox *grpViews = nullptr;      // or the radio group of ViewChooser
     QPushButton *btnQuery;              // "查询" (finders) or "查找"
     QPushButton *btnOpen = nullptr;     // finders
     QPushButton *btnCancel = nullptr;   // finders

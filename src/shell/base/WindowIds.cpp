@@ -5,7 +5,7 @@ const QList<TWindowId> &WindowsNotYetBuilt()
     namespace W = WindowIds;
     static const QList<TWindowId> windows = {
         W::PlanReports, W::PlanSum, W::AppReports, W::Missions, W::InquiryReports,
-        W::OrderReports, W::OrderSum, W::BuySums,
+        W::OrderReports, W::OrderSum,
         W::ShldoutFund, W::ShldoutBook, W::PriceManager,
     };
     return windows;

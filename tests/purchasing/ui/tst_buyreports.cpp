@@ -14,14 +14,18 @@
 #include "purchasing/BuyAprice.h"
 #include "purchasing/ui/BuyApriceReportFrm.h"
 #include "purchasing/ui/BuyBillFrm.h"
+#include "purchasing/BuySums.h"
 #include "purchasing/ui/BuyReportsFrm.h"
+#include "purchasing/ui/BuysumsRepFrm.h"
 #include "purchasing/ui/PurchasingWindows.h"
 #include "shell/base/Mall.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -255,6 +259,38 @@ private slots:
         QVERIFY(lines->isVisible());
         QCOMPARE(Column(lines->Result(), "Code"), (QStringList{m_codes[0], m_codes[2]}));
         QCOMPARE(Column(lines->Result(), "WareId"), (QStringList{"1", "1"}));
+    }
+
+    // The summary starts on 供货商; 对象 binds the grid to another grouping with its layout,
+    // and 查找 sums under the criteria.
+    void summaryGroupings()
+    {
+        TBuysumsRepFrm sums;
+        QCOMPARE(sums.windowTitle(), QStringLiteral("报表"));
+        QVERIFY(!sums.cmbViews);
+        const QList<QRadioButton *> choices = sums.grpViews->findChildren<QRadioButton *>();
+        QStringList captions;
+        for (QRadioButton *choice : choices)
+            captions << choice->text();
+        QCOMPARE(captions, (QStringList{"日期", "月份", "供货商", "部门", "采购员", "货品",
+                                        "货品分类"}));
+        QVERIFY(choices[TBuysumsRepFrm::grSupplier]->isChecked());
+        QCOMPARE(sums.Grid()->LayoutId(), 1217);
+        sums.btnQuery->click();
+        QCOMPARE(Column(sums.Result(), "SupplierName"), (QStringList{"东方五金", "南方电子"}));
+        QCOMPARE(Column(sums.Result(), "Qty"), (QStringList{"120", "10"}));
+
+        choices[TBuysumsRepFrm::grWare]->click();
+        QCOMPARE(sums.CurrentView(), int(TBuysumsRepFrm::grWare));
+        QCOMPARE(sums.Grid()->LayoutId(), 1216);
+        sums.cmbCheck->Select(true);
+        sums.btnQuery->click();
+        // Only the audited bill 3: goods 1 to 3, 10, 20 and 30 of each.
+        QCOMPARE(Column(sums.Result(), "Qty"), (QStringList{"10", "20", "30"}));
+        QCOMPARE(sums.Grid()->FooterSum(sums.Sums(TBuysumsRepFrm::grWare)->QtyFld), 60.0);
+        const QList<QAction *> menu = sums.Grid()->PopupMenuKs()->actions();
+        QCOMPARE(menu.last()->text(), QStringLiteral("打印"));
+        QVERIFY(menu[menu.size() - 2]->isSeparator());
     }
 
 private:
