@@ -49,6 +49,7 @@
 #include "purchasing/BuyBillSums.h"
 #include "purchasing/BuyDetails.h"
 #include "purchasing/BuyGathering.h"
+#include "purchasing/BuySums.h"
 #include "purchasing/BuydlSet.h"
 #include "purchasing/OrderBill2.h"
 #include "purchasing/OrderProgress.h"
@@ -585,6 +586,17 @@ void Lists(TPlanCatcher &c, const TSample &s)
             k.Set(set.Where());
             set.Query();
         });
+    }
+    // The arrival summaries, every grouping under each criterion.
+    for (int by = TBuysumSet::ByDay; by <= TBuysumSet::ByWareClass; ++by) {
+        for (const TCriteria &k : criteria) {
+            c.Step(QStringLiteral("TBuysumSet %1, %2").arg(by).arg(QLatin1String(k.Name)), [&] {
+                TBuysumSet set{TBuysumSet::TBy(by)};
+                TBuyWhere where;
+                k.Set(&where);
+                set.Query(where);
+            });
+        }
     }
     c.Step(QStringLiteral("TBuyDetails, one supplier's lines not invoiced (invoice picker)"), [&] {
         TBuyDetails set;

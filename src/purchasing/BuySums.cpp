@@ -8,21 +8,21 @@
 
 namespace {
 // The signed quantity and the signed amount recomputed from quantity and price (the stored
-// line amount is not used), after the grouping's own columns.
+// line amount is not used).
 const char *Sums = "sum(t.Sign*d.Qty) as Qty, sum(t.Sign*d.Qty*d.Price) as Fund";
 const char *Lines = "buy m, buydl d, buytype t";
 const char *LinesJoined = "m.Id=d.MastId and m.TypeId=t.Id";
 
+// Each grouping is ordered by what it groups (the engines differ in the order they give
+// groups in otherwise).
 struct TStatement
 {
     const char *Columns;
-    const char *Tables;         // besides the lines'
-    const char *Joins;          // besides the lines'
+    const char *Tables;         // joined to the lines
+    const char *Joins;
     const char *Groups;
 };
 
-// Each grouping is ordered by what it groups (the engines differ in the order they give
-// groups in otherwise).
 const TStatement Statements[] = {
     {"m.BizDate", "", "", "m.BizDate"},
     {"year(m.BizDate) as YearX, month(m.BizDate) as MonthX", "", "",
@@ -31,13 +31,15 @@ const TStatement Statements[] = {
      ", supplier s", " and m.SupplierId=s.Id", "s.Name, s.Tel, s.Linkman"},
     {"h.Name as DeptName", ", departments h", " and m.DeptId=h.Id", "h.Name"},
     {"e.Name as Buyman", ", employee e", " and m.BuymanId=e.Id", "e.Name"},
-    {"d.WareId, w.Code as WareS01, w.Name as WareS02, w.LookId as WareS03, "
+    // The goods grouping sums the lines per goods item first and joins the goods to those
+    // sums (below): grouping 300,000 lines by 13 texts costs three times as much.
+    {"w.Id as WareId, w.Code as WareS01, w.Name as WareS02, w.LookId as WareS03, "
      "w.PartNo as WareS04, w.Brand as WareS05, w.Package as WareS06, w.Barcode as WareS07, "
      "w.S08 as WareS08, w.S09 as WareS09, w.S10 as WareS10, w.S11 as WareS11, "
      "w.Unit as WareS12",
-     ", ware w", " and d.WareId=w.Id",
-     "d.WareId, w.Code, w.Name, w.LookId, w.PartNo, w.Brand, w.Package, w.Barcode, w.S08, "
-     "w.S09, w.S10, w.S11, w.Unit"},
+     "", "",
+     "w.Id, w.Code, w.Name, w.LookId, w.PartNo, w.Brand, w.Package, w.Barcode, w.S08, w.S09, "
+     "w.S10, w.S11, w.Unit"},
     {"w.ClassId", ", ware w", " and d.WareId=w.Id", "w.ClassId"},
 };
 } // namespace
@@ -108,10 +110,15 @@ QString TBuysumSet::QueryText(const TBuyWhere &criteria) const
     const TStatement &s = Statements[m_by];
     const QString conditions = criteria.HeaderConditions(m_database)
                                + criteria.GoodsConditions(m_database);
-    return QStringLiteral("select %1, %2 from %3%4 where %5%6%7 group by %8 order by %8")
-        .arg(QLatin1String(s.Columns), QLatin1String(Sums), QLatin1String(Lines),
-             QLatin1String(s.Tables), QLatin1String(LinesJoined), QLatin1String(s.Joins),
-             conditions, QLatin1String(s.Groups));
+    const QString lines = QStringLiteral("%1 from %2%3 where %4%5%6")
+        .arg(QLatin1String(Sums), QLatin1String(Lines), QLatin1String(s.Tables),
+             QLatin1String(LinesJoined), QLatin1String(s.Joins), conditions);
+    if (m_by == ByWare)
+        return QStringLiteral("select %1, g.Qty, g.Fund from (select d.WareId, %2 group by "
+                              "d.WareId) g inner join ware w on w.Id=g.WareId order by w.Id")
+            .arg(QLatin1String(s.Columns), lines);
+    return QStringLiteral("select %1, %2 group by %3 order by %3")
+        .arg(QLatin1String(s.Columns), lines, QLatin1String(s.Groups));
 }
 
 void TBuysumSet::Query(const TBuyWhere &criteria)
