@@ -71,7 +71,7 @@ TBuysumSet::TBuysumSet(TBy by, TDatabase &database) : m_by(by), m_database(datab
         text("Buyman", 50, "采购员");
         break;
     case ByWare:
-        AddField<TIntegerField>(QStringLiteral("WareId"), true);
+        AddField<TIntegerField>(QStringLiteral("WareId"), false);
         for (int i = 1; i <= 12; ++i)
             text(qPrintable(QStringLiteral("WareS%1").arg(i, 2, 10, QLatin1Char('0'))), 50, "");
         break;

@@ -259,11 +259,11 @@ private slots:
         QTest::newRow("no buyer rows") << int(S::ByBuyman) << 0 << "";
         QTest::newRow("goods: signed average")
             << int(S::ByWare) << 0
-            << "1 W001 螺丝M3 2 19 9.5|2 W002 O'Brien 电阻 1 5 5|3 W003 胶带 4 10 2.5";
+            << "W001 螺丝M3 2 19 9.5|W002 O'Brien 电阻 1 5 5|W003 胶带 4 10 2.5";
         QTest::newRow("goods: returned more than received")
-            << int(S::ByWare) << 3 << "1 W001 螺丝M3 -1 -12 12";
+            << int(S::ByWare) << 3 << "W001 螺丝M3 -1 -12 12";
         QTest::newRow("goods: lines summing to 0 have no average")
-            << int(S::ByWare) << 1 << "1 W001 螺丝M3 0 -1 -|3 W003 胶带 4 10 2.5";
+            << int(S::ByWare) << 1 << "W001 螺丝M3 0 -1 -|W003 胶带 4 10 2.5";
         QTest::newRow("category with its path")
             << int(S::ByWareClass) << 0
             << "- - 4 10|电子 \\电子\\ 1 5|螺丝 \\五金\\螺丝\\ 2 19";
