@@ -11,6 +11,7 @@
 #include "masterdata/ui/Lookups.h"
 #include "reports/ReportGroups.h"
 #include "reports/frame/CriteriaPanel.h"
+#include "reports/ui/ChartsFrm.h"
 #include "shell/base/ActionGuard.h"
 
 #include <QPushButton>
@@ -89,6 +90,8 @@ TBuysumsRepFrm::TBuysumsRepFrm(QWidget *owner)
         view.Setup = [this](TksDBGrid &grid) {
             TksPopupMenu *menu = grid.PopupMenuKs();
             TksPopupMenu::AddSeparator(menu);
+            TksPopupMenu::AddCommandItem(menu, QStringLiteral("图表分析"), false,
+                                         Guarded([this] { ShowChart(); }), this);
             TksPopupMenu::AddCommandItem(menu, QStringLiteral("打印"), false,
                                          Guarded([this] { PrintClick(); }), this);
         };
@@ -98,6 +101,16 @@ TBuysumsRepFrm::TBuysumsRepFrm(QWidget *owner)
     btnDetail->hide();
     ShowView(grSupplier);
     ResetClick();
+}
+
+TChartsFrm *TBuysumsRepFrm::ShowChart()
+{
+    auto *chart = new TChartsFrm(this);
+    chart->SetDataSet(Result());
+    // Days and months along a time axis, the others as one bar each.
+    chart->ShowPage(CurrentView() == grDay || CurrentView() == grMonth ? 0 : 1);
+    chart->show();
+    return chart;
 }
 
 TBuysumSet *TBuysumsRepFrm::Sums(int grouping)

@@ -3,6 +3,7 @@
 #include "reports/frame/CriteriaFrm.h"
 
 class TBuysumSet;
+class TChartsFrm;
 class TBuyWhere;
 class TChoiceCombo;
 class TLookupCombo;
@@ -20,6 +21,8 @@ public:
 
     explicit TBuysumsRepFrm(QWidget *owner = nullptr);
 
+    // 图表分析: the chart window on the grouping shown.
+    TChartsFrm *ShowChart();
     // The set of a grouping (made when first chosen).
     TBuysumSet *Sums(int grouping);
 

@@ -2,6 +2,8 @@
 #include "purchasing/ui/UiTestObjects.h"
 
 #include "config/Operator.h"
+#include "data/Database.h"
+#include "data/Dialect.h"
 #include "data/Exceptions.h"
 #include "grids/ui/Title1Fra.h"
 #include "grids/ui/ksDBGrid.h"
@@ -17,6 +19,8 @@
 #include "purchasing/BuySums.h"
 #include "purchasing/ui/BuyReportsFrm.h"
 #include "purchasing/ui/BuysumsRepFrm.h"
+#include "reports/ui/ChartView.h"
+#include "reports/ui/ChartsFrm.h"
 #include "purchasing/ui/PurchasingWindows.h"
 #include "shell/base/Mall.h"
 
@@ -26,6 +30,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -262,7 +268,7 @@ private slots:
     }
 
     // The summary starts on 供货商; 对象 binds the grid to another grouping with its layout,
-    // and 查找 sums under the criteria.
+    // and 查找 sums under the criteria. The grid's menu ends with 图表分析 and 打印.
     void summaryGroupings()
     {
         TBuysumsRepFrm sums;
@@ -290,7 +296,52 @@ private slots:
         QCOMPARE(sums.Grid()->FooterSum(sums.Sums(TBuysumsRepFrm::grWare)->QtyFld), 60.0);
         const QList<QAction *> menu = sums.Grid()->PopupMenuKs()->actions();
         QCOMPARE(menu.last()->text(), QStringLiteral("打印"));
-        QVERIFY(menu[menu.size() - 2]->isSeparator());
+        QCOMPARE(menu[menu.size() - 2]->text(), QStringLiteral("图表分析"));
+        QVERIFY(menu[menu.size() - 3]->isSeparator());
+    }
+
+    // 图表分析 opens on the bar page for a grouping by names and on the time page for days;
+    // the lists offer the fields their page can draw.
+    void summaryChart()
+    {
+        TBuysumsRepFrm sums;
+        sums.btnQuery->click();
+        QPointer<TChartsFrm> chart = sums.ShowChart();
+        QCOMPARE(chart->PageControl1->currentIndex(), 1);
+        QVERIFY(chart->PageControl1->tabBar()->isHidden());
+        QCOMPARE(chart->cbXLabel2->itemText(0), QStringLiteral("供货商"));
+        QStringList values;
+        for (int i = 0; i < chart->cbYValue2->count(); ++i)
+            values << chart->cbYValue2->itemText(i);
+        QCOMPARE(values, (QStringList{"数量", "金额"}));
+        chart->btnAnalyse2->click();
+        QStringList bars;
+        for (const TChartView::TPoint &p : chart->Chart2->Points())
+            bars << QStringLiteral("%1 %2 %3").arg(p.X).arg(p.Label).arg(p.Y);
+        QCOMPARE(bars, (QStringList{"1 东方五金 120", "2 南方电子 10"}));
+        chart->close();
+        QTRY_VERIFY(!chart);
+
+        // Days: no text to label bars with; the line runs along the dates in order.
+        TheDatabase().ExecSQL(QStringLiteral("update buy set BizDate=%1 where Id=1")
+                                  .arg(TheDatabase().Dialect().DateLiteral(QDate(2026, 1, 5))));
+        sums.ShowView(TBuysumsRepFrm::grDay);
+        sums.btnQuery->click();
+        chart = sums.ShowChart();
+        QCOMPARE(chart->PageControl1->currentIndex(), 0);
+        QCOMPARE(chart->cbXLabel2->count(), 0);
+        QCOMPARE(chart->XComboBox1->currentText(), QStringLiteral("日期"));
+        chart->YComboBox1->setCurrentIndex(chart->YComboBox1->findText(QStringLiteral("数量")));
+        chart->cbSeries1->setCurrentIndex(1);
+        chart->btnAnalyse1->click();
+        QCOMPARE(chart->Chart1->Kind(), TChartView::Line);
+        QCOMPARE(chart->Chart1->Color(), QColor(Qt::green));
+        const QList<TChartView::TPoint> line = chart->Chart1->Points();
+        QCOMPARE(line.size(), 2);
+        QVERIFY(line[0].X < line[1].X);
+        QCOMPARE(line[0].Y, 60.0);       // bill 1 alone on its day
+        QCOMPARE(line[1].Y, 70.0);
+        delete chart;
     }
 
 private:
