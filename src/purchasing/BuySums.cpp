@@ -2,7 +2,6 @@
 
 #include "purchasing/SelectLoader.h"
 
-#include "data/Utils.h"
 #include "masterdata/WareCaptions.h"
 #include "masterdata/WareCataSet.h"
 
@@ -32,14 +31,12 @@ const TStatement Statements[] = {
     {"h.Name as DeptName", ", departments h", " and m.DeptId=h.Id", "h.Name"},
     {"e.Name as Buyman", ", employee e", " and m.BuymanId=e.Id", "e.Name"},
     // The goods grouping sums the lines per goods item first and joins the goods to those
-    // sums (below): grouping 300,000 lines by 13 texts costs three times as much.
+    // sums (QueryText): grouping 300,000 lines by 13 texts costs three times as much.
     {"w.Id as WareId, w.Code as WareS01, w.Name as WareS02, w.LookId as WareS03, "
      "w.PartNo as WareS04, w.Brand as WareS05, w.Package as WareS06, w.Barcode as WareS07, "
      "w.S08 as WareS08, w.S09 as WareS09, w.S10 as WareS10, w.S11 as WareS11, "
      "w.Unit as WareS12",
-     "", "",
-     "w.Id, w.Code, w.Name, w.LookId, w.PartNo, w.Brand, w.Package, w.Barcode, w.S08, w.S09, "
-     "w.S10, w.S11, w.Unit"},
+     "", "", "d.WareId"},
     {"w.ClassId", ", ware w", " and d.WareId=w.Id", "w.ClassId"},
 };
 } // namespace
@@ -114,9 +111,9 @@ QString TBuysumSet::QueryText(const TBuyWhere &criteria) const
         .arg(QLatin1String(Sums), QLatin1String(Lines), QLatin1String(s.Tables),
              QLatin1String(LinesJoined), QLatin1String(s.Joins), conditions);
     if (m_by == ByWare)
-        return QStringLiteral("select %1, g.Qty, g.Fund from (select d.WareId, %2 group by "
-                              "d.WareId) g inner join ware w on w.Id=g.WareId order by w.Id")
-            .arg(QLatin1String(s.Columns), lines);
+        return QStringLiteral("select %1, g.Qty, g.Fund from (select %3 as WareId, %2 group by "
+                              "%3) g inner join ware w on w.Id=g.WareId order by w.Id")
+            .arg(QLatin1String(s.Columns), lines, QLatin1String(s.Groups));
     return QStringLiteral("select %1, %2 group by %3 order by %3")
         .arg(QLatin1String(s.Columns), lines, QLatin1String(s.Groups));
 }

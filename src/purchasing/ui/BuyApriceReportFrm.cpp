@@ -54,7 +54,7 @@ TBuyApriceReportFrm::TBuyApriceReportFrm(QWidget *owner)
         });
     };
     prices.Setup = [this](TksDBGrid &grid) {
-        PrependMenu(grid, {{QStringLiteral("详情"), [this] { DetailClick(); }},
+        AddMenuEntries(grid, {{QStringLiteral("详情"), [this] { DetailClick(); }},
                            {},
                            {QStringLiteral("打印..."), [this] { PrintClick(); }},
                            {}});

@@ -75,10 +75,10 @@ TBuyReportsFrm::TBuyReportsFrm(QWidget *owner)
         m_lines = new TBuyDetails;
         m_lines->setParent(owner);
         WareCaptions::ShowAttributes(*m_lines->DataSet(), ReportGoodsWidths);
-        return TCriteriaSource::Of(m_lines, [this] { QueryLines(); });
+        return TCriteriaSource::Of(m_lines);
     };
     lines.Setup = [this](TksDBGrid &grid) {
-        PrependMenu(grid, {{QStringLiteral("调出单据"), [this] { DetailClick(); }},
+        AddMenuEntries(grid, {{QStringLiteral("调出单据"), [this] { DetailClick(); }},
                            {QStringLiteral("打印..."), [this] { PrintClick(); }},
                            {}});
     };
@@ -96,10 +96,7 @@ TBuyReportsFrm::TBuyReportsFrm(QWidget *owner)
     bills.Create = [this](QObject *owner) {
         m_bills = new TBuyBillSums;
         m_bills->setParent(owner);
-        return TCriteriaSource::Of(m_bills, [this] {
-            m_bills->Query();
-            m_bills->DataSet()->First();
-        });
+        return TCriteriaSource::Of(m_bills);
     };
     bills.Setup = [this](TksDBGrid &grid) { BillViewMenu(grid); };
     AddView(std::move(bills));
@@ -117,10 +114,7 @@ TBuyReportsFrm::TBuyReportsFrm(QWidget *owner)
     gathering.Create = [this](QObject *owner) {
         m_gathering = new TBuyGathering;
         m_gathering->setParent(owner);
-        return TCriteriaSource::Of(m_gathering, [this] {
-            m_gathering->Query();
-            m_gathering->DataSet()->First();
-        });
+        return TCriteriaSource::Of(m_gathering);
     };
     gathering.Setup = [this](TksDBGrid &grid) { BillViewMenu(grid); };
     AddView(std::move(gathering));
@@ -130,7 +124,7 @@ TBuyReportsFrm::TBuyReportsFrm(QWidget *owner)
 
 void TBuyReportsFrm::BillViewMenu(TksDBGrid &grid)
 {
-    PrependMenu(grid, {{QStringLiteral("调出单据"), [this] { DetailClick(); }},
+    AddMenuEntries(grid, {{QStringLiteral("调出单据"), [this] { DetailClick(); }},
                        {},
                        {QStringLiteral("打印..."), [this] { PrintClick(); }},
                        {}});
@@ -152,12 +146,6 @@ TBuyGathering *TBuyReportsFrm::Gathering()
 {
     Result(vwGathering);
     return m_gathering;
-}
-
-void TBuyReportsFrm::QueryLines()
-{
-    m_lines->Query();
-    m_lines->DataSet()->First();
 }
 
 void TBuyReportsFrm::ShowArrivalLines(const RArrivalLinesAsked &asked)

@@ -57,7 +57,6 @@ public:
     TksEdit *edtWareS01, *edtWareS02, *edtWareS03;
 
 private:
-    void QueryLines();
     void BillViewMenu(TksDBGrid &grid);
 
     TBuyWhere *m_criteria;

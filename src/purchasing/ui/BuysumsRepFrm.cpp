@@ -6,13 +6,11 @@
 
 #include "grids/ui/ksDBGrid.h"
 #include "grids/ui/ksDateTimePicker.h"
-#include "grids/ui/ksPopupMenu.h"
 #include "masterdata/WareCaptions.h"
 #include "masterdata/ui/Lookups.h"
 #include "reports/ReportGroups.h"
 #include "reports/frame/CriteriaPanel.h"
 #include "reports/ui/ChartsFrm.h"
-#include "shell/base/ActionGuard.h"
 
 #include <QPushButton>
 
@@ -88,12 +86,10 @@ TBuysumsRepFrm::TBuysumsRepFrm(QWidget *owner)
             return source;
         };
         view.Setup = [this](TksDBGrid &grid) {
-            TksPopupMenu *menu = grid.PopupMenuKs();
-            TksPopupMenu::AddSeparator(menu);
-            TksPopupMenu::AddCommandItem(menu, QStringLiteral("图表分析"), false,
-                                         Guarded([this] { ShowChart(); }), this);
-            TksPopupMenu::AddCommandItem(menu, QStringLiteral("打印"), false,
-                                         Guarded([this] { PrintClick(); }), this);
+            AddMenuEntries(grid, {{},
+                                  {QStringLiteral("图表分析"), [this] { ShowChart(); }},
+                                  {QStringLiteral("打印"), [this] { PrintClick(); }}},
+                           false);
         };
         AddView(std::move(view));
     }

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // Pending events run at most this often while a set fills, so that the bar moves and 取消
 // is heard without slowing a fill of many rows.
@@ -367,16 +369,21 @@ void TCriteriaFrm::RowActivated()
         DetailClick();
 }
 
-void TCriteriaFrm::PrependMenu(TksDBGrid &grid, const QList<TMenuEntry> &entries)
+void TCriteriaFrm::AddMenuEntries(TksDBGrid &grid, const QList<TMenuEntry> &entries,
+                                  bool atTop)
 {
     TksPopupMenu *menu = grid.PopupMenuKs();
-    // Each goes to the top, so they are added from the last up.
-    for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry) {
-        if (entry->Caption.isEmpty())
-            TksPopupMenu::AddSeparator(menu, 0);
+    const auto add = [&](const TMenuEntry &entry) {
+        if (entry.Caption.isEmpty())
+            TksPopupMenu::AddSeparator(menu, atTop ? 0 : -1);
         else
-            TksPopupMenu::AddCommandItem(menu, entry->Caption, true, Guarded(entry->Run), this);
-    }
+            TksPopupMenu::AddCommandItem(menu, entry.Caption, atTop, Guarded(entry.Run), this);
+    };
+    // At the top each goes before the one added last, so they are added from the last up.
+    if (atTop)
+        std::for_each(entries.crbegin(), entries.crend(), add);
+    else
+        std::for_each(entries.cbegin(), entries.cend(), add);
 }
 
 void TCriteriaFrm::showEvent(QShowEvent *event)

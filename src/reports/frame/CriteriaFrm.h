@@ -32,10 +32,16 @@ struct TCriteriaSource
     TCustomWhere *Where = nullptr;
     std::function<void()> Query;
 
-    // A set with DataSet() and Where(), and the query that fills it.
+    // A set with DataSet() and Where(), and the query that fills it (by default the set's
+    // Query, then its first row).
     template<class TSet>
-    static TCriteriaSource Of(TSet *set, std::function<void()> query)
+    static TCriteriaSource Of(TSet *set, std::function<void()> query = {})
     {
+        if (!query)
+            query = [set] {
+                set->Query();
+                set->DataSet()->First();
+            };
         return {set, set->DataSet(), set->Where(), std::move(query)};
     }
 };
@@ -128,14 +134,14 @@ public:
     void Progress(int count, int position);
     bool Extracting() const { return m_extracting; }
 
-    // A view's own entries at the top of its grid's menu, in the order given; an entry
-    // without a caption is a separator. Each runs guarded.
+    // A view's own entries in its grid's menu, in the order given, at the top or at the
+    // end; an entry without a caption is a separator. Each runs guarded.
     struct TMenuEntry
     {
         QString Caption;
         std::function<void()> Run;
     };
-    void PrependMenu(TksDBGrid &grid, const QList<TMenuEntry> &entries);
+    void AddMenuEntries(TksDBGrid &grid, const QList<TMenuEntry> &entries, bool atTop = true);
 
 protected:
     void showEvent(QShowEvent *event) override;
